@@ -1,0 +1,40 @@
+export interface ApiError {
+  message: string;
+  code: string;
+  statusCode: number;
+}
+
+export interface Pagination {
+  total_pages: number;
+  total_count: number;
+  [other: string]: unknown;
+}
+
+export interface ApiMeta {
+  timestamp: string;
+  requestId: string;
+  pagination?: Pagination;
+}
+
+export interface ApiEnvelope<T = unknown> {
+  success: boolean;
+  data: T;
+  error?: ApiError;
+  meta: ApiMeta;
+}
+
+// A list call's envelope: the page's records, with the totals in meta.pagination.
+export interface Paged<T> extends ApiEnvelope<T[]> {
+  meta: ApiMeta & { pagination: Pagination };
+}
+
+export const PAGE_SIZE = 10;
+
+// Screens count pages from zero; the service counts from one.
+export function pageQuery(pageIndex: number, pageSize: number = PAGE_SIZE): Record<string, string> {
+  return { page: String(pageIndex + 1), limit: String(pageSize) };
+}
+
+export function isEnvelope(value: unknown): value is ApiEnvelope {
+  return typeof value === "object" && value !== null && typeof (value as ApiEnvelope).success === "boolean";
+}
