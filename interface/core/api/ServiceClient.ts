@@ -1,5 +1,5 @@
 import ky, { type KyInstance, type KyResponse } from "ky";
-import { pairOf, requestTokenPair } from "./refreshTokenPair";
+import { isTokenPair, requestTokenPair } from "./refreshTokenPair";
 import type { ClientEnvironment } from "./sessionPort";
 
 export type QueryParameters = Record<string, string>;
@@ -85,8 +85,8 @@ export class ServiceClient {
       session.clear();
       return response;
     }
-    const pair = pairOf(await requestTokenPair(this.environment, authType, refreshToken));
-    if (!pair) {
+    const pair = await requestTokenPair(this.environment, authType, refreshToken);
+    if (!isTokenPair(pair)) {
       session.clear();
       return response;
     }

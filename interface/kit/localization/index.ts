@@ -1,0 +1,3 @@
+export * from "./LocalizationService";
+export { formatAge, formatDateTime, type DateInput } from "./formatting";
+export { LanguageToggle, otherLanguage, type LanguageToggleLook, type LanguageToggleProps } from "./LanguageToggle";

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace tekrin::domain {
+
+std::string hashPassword(const std::string& password, bool fast);
+bool verifyPassword(const std::string& hash, const std::string& password);
+// 256 random bits, URL-safe base64 without padding.
+std::string newToken();
+// Tokens are stored only as this digest, so a copy of the file signs nobody in.
+std::string tokenDigest(const std::string& token);
+
+}  // namespace tekrin::domain

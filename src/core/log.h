@@ -1,0 +1,13 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace tekrin {
+
+enum class LogLevel { debug, info, warning, error };
+
+// Each platform routes this to its own diagnostic log.
+using LogSink = std::function<void(LogLevel, std::string_view)>;
+
+}  // namespace tekrin

@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "core/link_rule.h"
+
+namespace tekrin {
+namespace {
+
+TEST(LinkRule, OpensWebMailAndTelephoneAddressesOnly) {
+  const std::pair<const char*, bool> cases[] = {
+      {"https://example.org/help", true},
+      {"http://example.org", true},
+      {"https://ab", true},
+      {"mailto:support@tekrin.app", true},
+      {"tel:+966112345678", false},  // "+" is not a word character
+      {"tel:0112345678", true},
+      {"https://", false},
+      {"https://a", false},
+      {"mailto:", false},
+      {"mailto:x", false},
+      {"javascript:alert(1)", false},
+      {"file:///etc/passwd", false},
+      {"tekrin://app/login", false},
+      {"ftp://example.org", false},
+      {"HTTPS://example.org", false},
+      {" https://example.org", false},
+      {"https://-bad.example", false},
+      {"https://example.org/\nsecond-line", false},
+      {"", false},
+  };
+  for (const auto& [url, allowed] : cases) EXPECT_EQ(may_open_externally(url), allowed) << url;
+}
+
+}  // namespace
+}  // namespace tekrin
