@@ -31,7 +31,7 @@ function twoDigits(value: number): string {
 export function formatDateTime(value: DateInput): string {
   const date = readDate(value);
   if (!isReadable(date)) return "-";
-  const hours = date.getHours();
+  const hours = date.getHours() % 12 || 12;
   const day = `${twoDigits(date.getDate())}-${twoDigits(date.getMonth() + 1)}-${String(date.getFullYear()).padStart(4, "0")}`;
   return `${day} ${twoDigits(hours)}:${twoDigits(date.getMinutes())}`;
 }
