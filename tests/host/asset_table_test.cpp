@@ -28,21 +28,21 @@ const std::string kReports = "<!doctype html><title>reports page</title>";
 class AssetTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    add("/assets/index-D8-4RaXT.js", brotli(kScript), kScript.size());
-    add("/assets/zain400-CnLAUCv_.ttf", brotli(kFont), kFont.size());
-    add("/broken.html", "this is not brotli", 64);
-    add("/docs/index.html", brotli(kReports), kReports.size());
-    add("/index.html", brotli(kPage), kPage.size());
-    add("/marker-icon.png", brotli(kPng), kPng.size());
-    add("/notes", brotli("plain words"), 11);
-    add("/notes.txt", brotli("plain words"), 11);
-    add("/tekrin.svg", brotli("<svg xmlns=\"http://www.w3.org/2000/svg\"/>"), 40);
-    add("/\xD8\xB9.json", brotli("{\"a\":1}"), 7);
+    add("/assets/index-D8-4RaXT.js", kScript);
+    add("/assets/zain400-CnLAUCv_.ttf", kFont);
+    storage_.push_back({"/broken.html", "this is not brotli", 64});
+    add("/docs/index.html", kReports);
+    add("/index.html", kPage);
+    add("/marker-icon.png", kPng);
+    add("/notes", "plain words");
+    add("/notes.txt", "plain words");
+    add("/tekrin.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+    add("/\xD8\xB9.json", "{\"a\":1}");
     for (const auto& [key, data, raw] : storage_)
       entries_.push_back({key, reinterpret_cast<const unsigned char*>(data.data()), data.size(), raw});
   }
 
-  void add(std::string key, std::string stored, std::size_t raw) { storage_.push_back({key, stored, raw}); }
+  void add(std::string key, const std::string& raw) { storage_.push_back({key, brotli(raw), raw.size()}); }
 
   AssetTable table() const { return AssetTable{entries_}; }
 
