@@ -42,7 +42,13 @@ export function LanguageToggle({ look = "compact", className }: LanguageTogglePr
   }
 
   return (
-    <Button variant="light-ghost" size="sm" lang={target} onClick={toggle} className={mergeClasses("h-6 text-xs", className)}>
+    <Button
+      variant="light-ghost"
+      size="sm"
+      lang={target}
+      onClick={toggle}
+      className={mergeClasses("h-6 text-xs", className)}
+    >
       {label}
     </Button>
   );

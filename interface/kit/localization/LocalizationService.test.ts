@@ -115,7 +115,9 @@ describe("lookup", () => {
   ])("reaches every %s text by its dotted key", (language, dictionary) => {
     localStorage.setItem(LANGUAGE_STORAGE_KEY, language);
     const service = startLocalization();
-    const unreachable = leaves(dictionary).filter(([key, text]) => service.translate(key, { page: "{{page}}", start: "{{start}}", end: "{{end}}", total: "{{total}}" }) !== text);
+    // Each placeholder filled with itself, so a reached text comes back unchanged.
+    const selves = { page: "{{page}}", start: "{{start}}", end: "{{end}}", total: "{{total}}" };
+    const unreachable = leaves(dictionary).filter(([key, text]) => service.translate(key, selves) !== text);
     expect(unreachable).toEqual([]);
   });
 });

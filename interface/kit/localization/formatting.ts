@@ -32,7 +32,8 @@ export function formatDateTime(value: DateInput): string {
   const date = readDate(value);
   if (!isReadable(date)) return "-";
   const hours = date.getHours() % 12 || 12;
-  const day = `${twoDigits(date.getDate())}-${twoDigits(date.getMonth() + 1)}-${String(date.getFullYear()).padStart(4, "0")}`;
+  const year = String(date.getFullYear()).padStart(4, "0");
+  const day = `${twoDigits(date.getDate())}-${twoDigits(date.getMonth() + 1)}-${year}`;
   return `${day} ${twoDigits(hours)}:${twoDigits(date.getMinutes())}`;
 }
 
