@@ -1,0 +1,134 @@
+import type { ReactNode } from "react";
+import { directionOf, useLanguage, useTranslation } from "../localization";
+import { mergeClasses } from "../theme/mergeClasses";
+import { Card } from "./Card";
+import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "./Table";
+
+/** One column of a data table: its header and how a row draws its cell. */
+export interface DataTableColumn<Row> {
+  id: string;
+  header: ReactNode;
+  cell: (row: Row, index: number) => ReactNode;
+  /** Extra styles for the column's header and cells (merged last). */
+  className?: string;
+}
+
+export interface DataTableHeader {
+  id: string;
+  content: ReactNode;
+  colSpan?: number;
+  className?: string;
+}
+
+export interface DataTableCell {
+  id: string;
+  content: ReactNode;
+  className?: string;
+}
+
+export interface DataTableRow {
+  id: string;
+  selected?: boolean;
+  cells: DataTableCell[];
+}
+
+/** What a data table draws: header groups, then rows with their visible cells. */
+export interface DataTableModel {
+  headerGroups: { id: string; headers: DataTableHeader[] }[];
+  rows: DataTableRow[];
+}
+
+export interface TableModelOptions<Row> {
+  rowId?: (row: Row, index: number) => string;
+  isSelected?: (row: Row) => boolean;
+}
+
+export function buildTableModel<Row>(
+  data: readonly Row[],
+  columns: readonly DataTableColumn<Row>[],
+  options: TableModelOptions<Row> = {},
+): DataTableModel {
+  const rowId = options.rowId ?? ((_row: Row, index: number) => String(index));
+  return {
+    headerGroups: [
+      {
+        id: "header",
+        headers: columns.map((column) => ({ id: column.id, content: column.header, className: column.className })),
+      },
+    ],
+    rows: data.map((row, index) => {
+      const id = rowId(row, index);
+      return {
+        id,
+        selected: options.isSelected?.(row) ?? false,
+        cells: columns.map((column) => ({
+          id: `${id}_${column.id}`,
+          content: column.cell(row, index),
+          className: column.className,
+        })),
+      };
+    }),
+  };
+}
+
+export interface DataTableProps {
+  table: DataTableModel;
+  columns: readonly { id: string }[];
+  isLoading?: boolean;
+  className?: string;
+}
+
+export function DataTable({ table, columns, isLoading = false, className }: DataTableProps) {
+  const { t } = useTranslation();
+  const direction = directionOf(useLanguage());
+  const align = direction === "rtl" ? "text-right" : undefined;
+  const span = Math.max(columns.length, 1);
+
+  let body: ReactNode;
+  if (isLoading) {
+    body = (
+      <TableRow>
+        <TableCell colSpan={span} className="h-24 text-center">
+          {t("common.loading")}
+        </TableCell>
+      </TableRow>
+    );
+  } else if (table.rows.length > 0) {
+    body = table.rows.map((row) => (
+      <TableRow key={row.id} data-state={row.selected ? "selected" : undefined}>
+        {row.cells.map((cell) => (
+          <TableCell key={cell.id} className={mergeClasses(align, cell.className)}>
+            {cell.content}
+          </TableCell>
+        ))}
+      </TableRow>
+    ));
+  } else {
+    body = (
+      <TableRow>
+        <TableCell colSpan={span} className="h-24 text-center">
+          {t("common.noResults")}
+        </TableCell>
+      </TableRow>
+    );
+  }
+
+  return (
+    <Card className={className}>
+      <Table dir={direction}>
+        <TableHeader>
+          {table.headerGroups.map((group) => (
+            <TableRow key={group.id}>
+              {group.headers.map((header) => (
+                <TableHead key={header.id} colSpan={header.colSpan} className={mergeClasses(align, header.className)}>
+                  {header.content}
+                </TableHead>
+              ))}
+            </TableRow>
+          ))}
+        </TableHeader>
+        <TableBody>{body}</TableBody>
+      </Table>
+    </Card>
+  );
+}

@@ -1,0 +1,112 @@
+import { Slot } from "@radix-ui/react-slot";
+import { createContext, useContext, useId, type ComponentProps } from "react";
+import {
+  Controller,
+  FormProvider,
+  useFormContext,
+  useFormState,
+  type ControllerProps,
+  type FieldPath,
+  type FieldValues,
+} from "react-hook-form";
+import { mergeClasses } from "../theme/mergeClasses";
+import { Label } from "./Label";
+
+/** Provider of one form state: pass it the screen's `useForm()` result. */
+export const Form = FormProvider;
+
+const FieldNameContext = createContext<string | null>(null);
+const ItemIdContext = createContext<string | null>(null);
+
+export function FormField<Values extends FieldValues = FieldValues, Name extends FieldPath<Values> = FieldPath<Values>>(
+  props: ControllerProps<Values, Name>,
+) {
+  return (
+    <FieldNameContext.Provider value={props.name}>
+      <Controller {...props} />
+    </FieldNameContext.Provider>
+  );
+}
+
+/** The ids and error state of the field around the caller. */
+export function useFormField() {
+  const name = useContext(FieldNameContext);
+  const itemId = useContext(ItemIdContext);
+  const { getFieldState } = useFormContext();
+  const formState = useFormState({ name: name ?? undefined });
+  if (name === null || itemId === null) {
+    throw new Error("useFormField must be used inside a FormField and a FormItem");
+  }
+  const fieldState = getFieldState(name, formState);
+  return {
+    name,
+    id: itemId,
+    formItemId: `${itemId}-form-item`,
+    formDescriptionId: `${itemId}-form-item-description`,
+    formMessageId: `${itemId}-form-item-message`,
+    ...fieldState,
+  };
+}
+
+export function FormItem({ className, ...props }: ComponentProps<"div">) {
+  const id = useId();
+  return (
+    <ItemIdContext.Provider value={id}>
+      <div data-slot="form-item" className={mergeClasses("grid gap-2", className)} {...props} />
+    </ItemIdContext.Provider>
+  );
+}
+
+export function FormLabel({ className, ...props }: ComponentProps<typeof Label>) {
+  const { error, formItemId } = useFormField();
+  return (
+    <Label
+      data-slot="form-label"
+      data-error={Boolean(error)}
+      htmlFor={formItemId}
+      className={mergeClasses(error && "text-red-400", className)}
+      {...props}
+    />
+  );
+}
+
+export function FormControl(props: ComponentProps<typeof Slot>) {
+  const { error, formItemId, formDescriptionId, formMessageId } = useFormField();
+  return (
+    <Slot
+      data-slot="form-control"
+      id={formItemId}
+      aria-describedby={error ? `${formDescriptionId} ${formMessageId}` : formDescriptionId}
+      aria-invalid={Boolean(error)}
+      {...props}
+    />
+  );
+}
+
+export function FormDescription({ className, ...props }: ComponentProps<"p">) {
+  const { formDescriptionId } = useFormField();
+  return (
+    <p
+      data-slot="form-description"
+      id={formDescriptionId}
+      className={mergeClasses("text-sm text-neutral-500", className)}
+      {...props}
+    />
+  );
+}
+
+export function FormMessage({ className, children, ...props }: ComponentProps<"p">) {
+  const { error, formMessageId } = useFormField();
+  const body = error ? String(error.message ?? "") : children;
+  if (!body) return null;
+  return (
+    <p
+      data-slot="form-message"
+      id={formMessageId}
+      className={mergeClasses("text-sm font-medium text-red-400", className)}
+      {...props}
+    >
+      {body}
+    </p>
+  );
+}
