@@ -104,6 +104,7 @@ describe("lookup", () => {
     ["ar", { start: 11, end: 20, total: 45 }, "عرض 11 إلى 20 من 45 عنصر"],
     ["en", { start: 1001, end: 1010, total: 123456 }, "Showing 1001 to 1010 of 123456 items"],
     ["en", { start: "<b>1</b>", end: "&", total: 3 }, "Showing <b>1</b> to & of 3 items"],
+    ["ar", { start: 1, end: 10, total: 20, lng: "en", count: 2 }, "عرض 1 إلى 10 من 20 عنصر"],
   ])("fills pagination.showing in %s with %o unchanged", (language, values, expected) => {
     localStorage.setItem(LANGUAGE_STORAGE_KEY, language);
     expect(startLocalization().translate("pagination.showing", values)).toBe(expected);

@@ -65,7 +65,8 @@ export class LocalizationService {
   }
 
   translate(key: string, values?: PlaceholderValues): string {
-    return this.i18n.t(key, values ?? {}) as string;
+    // Under `replace`, a placeholder named like an i18next option (count, lng, ...) stays a placeholder.
+    return this.i18n.t(key, { replace: values ?? {} }) as string;
   }
 
   changeLanguage(code: string): Promise<void> {
