@@ -1,27 +1,18 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { BASE, envelope, fakeService } from "../api/fakeService.testkit";
 import { ServiceClient } from "../api/ServiceClient";
-import type { SessionPort } from "../api/sessionPort";
 import { AuthService } from "./AuthService";
 import { memorySessionStore } from "./memorySessionStore.testkit";
-import type { SessionFields, SessionStoreAccess } from "./sessionAccess";
+import { sessionPortOf, type SessionFields } from "./sessionAccess";
 
 const ORG = "/api/organization";
 const ER = "/api/emergency-room";
 const credentials = { userName: "demo-org", password: "demo-org-password" };
 
-function portOf(store: SessionStoreAccess): SessionPort {
-  return {
-    read: () => store.getState(),
-    replaceTokens: (pair) => store.setState(pair),
-    clear: () => store.getState().clearAuth(),
-  };
-}
-
 function setUp(initial: Partial<SessionFields> = {}) {
   const service = fakeService();
   const session = memorySessionStore(initial);
-  const environment = { baseUrl: BASE, session: portOf(session), language: () => "en" };
+  const environment = { baseUrl: BASE, session: sessionPortOf(session), language: () => "en" };
   const showErrorToast = vi.fn();
   const reloadAt = vi.fn();
   const auth = new AuthService({

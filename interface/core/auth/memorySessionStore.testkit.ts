@@ -1,36 +1,15 @@
-import type { SessionFields, SessionStoreAccess } from "./sessionAccess";
+import type { StateStorage } from "zustand/middleware";
+import { createSessionStore, type SessionState } from "../session";
 
-const EMPTY: SessionFields = {
-  accessToken: null,
-  refreshToken: null,
-  organization: null,
-  emergencyRoom: null,
-  authType: null,
-};
-
-// An in-memory session for tests of authentication alone; persistence is the store's own concern.
-export function memorySessionStore(initial: Partial<SessionFields> = {}) {
-  let fields: SessionFields = { ...EMPTY, ...initial };
-  const listeners = new Set<(state: SessionFields, previous: SessionFields) => void>();
-  const setState = (changes: Partial<SessionFields>) => {
-    const previous = fields;
-    fields = { ...fields, ...changes };
-    listeners.forEach((listener) => listener(fields, previous));
+// The real session store over a private in-memory key-value store.
+export function memorySessionStore(initial: Partial<SessionState> = {}) {
+  const entries = new Map<string, string>();
+  const storage: StateStorage = {
+    getItem: (name) => entries.get(name) ?? null,
+    setItem: (name, value) => void entries.set(name, value),
+    removeItem: (name) => void entries.delete(name),
   };
-  const store: SessionStoreAccess = {
-    getState: () => ({
-      ...fields,
-      setTokens: (accessToken, refreshToken) => setState({ accessToken, refreshToken }),
-      setOrganization: (organization) => setState({ organization }),
-      setEmergencyRoom: (emergencyRoom) => setState({ emergencyRoom }),
-      setAuthType: (authType) => setState({ authType }),
-      clearAuth: () => setState(EMPTY),
-    }),
-    setState,
-    subscribe(listener) {
-      listeners.add(listener);
-      return () => listeners.delete(listener);
-    },
-  };
+  const store = createSessionStore(() => storage);
+  store.getState().replaceFields(initial);
   return store;
 }

@@ -1,26 +1,19 @@
-import type { Role } from "../api/sessionPort";
+import type { SessionPort } from "../api/sessionPort";
+import type { SessionState, SessionStore } from "../session";
 
-export type AccountRecord = Record<string, unknown>;
-
-export interface SessionFields {
-  accessToken: string | null;
-  refreshToken: string | null;
-  organization: AccountRecord | null;
-  emergencyRoom: AccountRecord | null;
-  authType: Role | null;
-}
-
-export interface SessionActions {
-  setTokens(accessToken: string, refreshToken: string): void;
-  setOrganization(organization: AccountRecord): void;
-  setEmergencyRoom(emergencyRoom: AccountRecord): void;
-  setAuthType(authType: Role): void;
-  clearAuth(): void;
-}
-
-// The session store as authentication uses it: read at the moment of need, changed through its actions.
+// The session store as authentication and the service client use it (a zustand store).
 export interface SessionStoreAccess {
-  getState(): SessionFields & SessionActions;
-  setState(fields: Partial<SessionFields>): void;
-  subscribe(listener: (state: SessionFields, previous: SessionFields) => void): () => void;
+  getState(): SessionStore;
+  subscribe(listener: (state: SessionStore, previous: SessionStore) => void): () => void;
+}
+
+export type { AccountRecord } from "../session";
+export type SessionFields = SessionState;
+
+export function sessionPortOf(store: SessionStoreAccess): SessionPort {
+  return {
+    read: () => store.getState(),
+    replaceTokens: (pair) => store.getState().replaceFields(pair),
+    clear: () => store.getState().clearAuth(),
+  };
 }

@@ -1,0 +1,64 @@
+import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
+import { render } from "@testing-library/react";
+import type { ReactNode } from "react";
+import { MemoryRouter, useLocation } from "react-router";
+import { vi } from "vitest";
+import { BASE, fakeService } from "../api/fakeService.testkit";
+import { ServiceClient } from "../api/ServiceClient";
+import type { SessionState } from "../session";
+import { AuthNavigator } from "./AuthNavigator";
+import { AuthProvider } from "./AuthProvider";
+import { AuthService } from "./AuthService";
+import { memorySessionStore } from "./memorySessionStore.testkit";
+import { sessionPortOf } from "./sessionAccess";
+
+export const ORGANIZATION = { id: "org-1", name: "Demo" };
+export const EMERGENCY_ROOM = { id: "er-1", userName: "er-central" };
+
+export const organizationSession: Partial<SessionState> = {
+  accessToken: "access-1",
+  refreshToken: "refresh-1",
+  authType: "organization",
+  organization: ORGANIZATION,
+};
+
+export const emergencyRoomSession: Partial<SessionState> = {
+  accessToken: "access-1",
+  refreshToken: "refresh-1",
+  authType: "emergency_room",
+  emergencyRoom: EMERGENCY_ROOM,
+};
+
+function ShowPath() {
+  return <output data-testid="path">{useLocation().pathname}</output>;
+}
+
+// Authentication against the fake service, inside a memory router at the given address.
+export function renderWithAuth(content: ReactNode, { path = "/", session: initial = {} } = {}) {
+  const service = fakeService();
+  const session = memorySessionStore(initial);
+  const environment = { baseUrl: BASE, session: sessionPortOf(session), language: () => "en" };
+  const showErrorToast = vi.fn();
+  const showErrorText = vi.fn();
+  const authService = new AuthService({
+    session,
+    clients: { organization: new ServiceClient("/api/organization", environment), emergency_room: new ServiceClient("/api/emergency-room", environment) },
+    baseUrl: BASE,
+    showErrorToast,
+    translate: (key) => (key === "loginPage.errors.Invalid credentials" ? "Invalid username or password" : key),
+    reloadAt: vi.fn(),
+  });
+  const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+  const view = render(
+    <QueryClientProvider client={queryClient}>
+      <AuthProvider authService={authService} session={session} showErrorText={showErrorText}>
+        <MemoryRouter initialEntries={[path]}>
+          <AuthNavigator />
+          <ShowPath />
+          {content}
+        </MemoryRouter>
+      </AuthProvider>
+    </QueryClientProvider>,
+  );
+  return { ...view, service, session, authService, queryClient, showErrorToast, showErrorText };
+}

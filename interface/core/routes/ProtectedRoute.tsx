@@ -1,0 +1,27 @@
+import { useEffect, type ReactNode } from "react";
+import { useLocation, useNavigate } from "react-router";
+import type { Role } from "../api/sessionPort";
+import { loginPathForRole, mustRedirect } from "../auth/accessRules";
+import { useAuth } from "../auth/useAuth";
+
+export interface ProtectedRouteProps {
+  role: Role;
+  children: ReactNode;
+}
+
+// Keeps a workspace screen to its role. Besides the access rule, a missing record of the required
+// role also leads to its sign-in: the route table matches "/ER/REPORTS" while the rule does not.
+export function ProtectedRoute({ role, children }: ProtectedRouteProps) {
+  const { isInitialized, organization, emergencyRoom } = useAuth();
+  const { pathname } = useLocation();
+  const navigate = useNavigate();
+  const record = role === "organization" ? organization : emergencyRoom;
+
+  useEffect(() => {
+    if (isInitialized && (mustRedirect(pathname, organization, emergencyRoom) || !record)) {
+      void navigate(loginPathForRole(role));
+    }
+  }, [isInitialized, pathname, organization, emergencyRoom, record, role, navigate]);
+
+  return isInitialized && record ? children : null;
+}
