@@ -1,0 +1,3 @@
+export { NotificationHost } from "./NotificationHost";
+export { showPlainSuccess, showSuccessToast, showToastCard, ToastCard, type ToastCardProps, type ToastCardVariant } from "./ToastCard";
+export { errorToastText, showErrorText, showErrorToast, type ErrorLike } from "./errorToasts";
