@@ -1,0 +1,199 @@
+// A small W3C WebDriver client for WebKitWebDriver driving tekrin-desktop's
+// automation build, which is the shipped program's sources plus automation.
+import { spawn, spawnSync, type ChildProcess } from "node:child_process";
+import { mkdtempSync, mkdirSync, writeFileSync, existsSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+
+export const projectRoot = resolve(import.meta.dirname, "../..");
+export const automationBinary = join(projectRoot, "build/tekrin-desktop-automation");
+export const screenshotDir = join(projectRoot, "build/screenshots");
+
+async function freePort(): Promise<number> {
+  return new Promise((done, fail) => {
+    const server = createServer();
+    server.once("error", fail);
+    server.listen(0, "127.0.0.1", () => {
+      const port = (server.address() as { port: number }).port;
+      server.close(() => done(port));
+    });
+  });
+}
+
+let xvfb: ChildProcess | undefined;
+
+// scripts/test provides a display; a lone run of this suite starts its own.
+export async function ensureDisplay(): Promise<void> {
+  if (process.env.DISPLAY && spawnSync("xdpyinfo", { env: process.env }).status === 0) return;
+  for (let n = 150; n < 200; n++) {
+    if (existsSync(`/tmp/.X11-unix/X${n}`)) continue;
+    xvfb = spawn("Xvfb", [`:${n}`, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"], { stdio: "ignore" });
+    process.env.DISPLAY = `:${n}`;
+    for (let i = 0; i < 100; i++) {
+      if (spawnSync("xdpyinfo", { env: process.env }).status === 0) return;
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    xvfb.kill();
+  }
+  throw new Error("no display and Xvfb could not be started");
+}
+
+export function stopDisplay(): void {
+  xvfb?.kill();
+  xvfb = undefined;
+}
+
+export interface DesktopProfile {
+  dataHome: string;
+  cacheHome: string;
+  openLog: string;
+}
+
+export function newProfile(): DesktopProfile {
+  const base = mkdtempSync(join(tmpdir(), "tekrin-desktop-"));
+  const profile = { dataHome: join(base, "data"), cacheHome: join(base, "cache"), openLog: join(base, "opened.txt") };
+  mkdirSync(profile.dataHome);
+  mkdirSync(profile.cacheHome);
+  writeFileSync(profile.openLog, "");
+  return profile;
+}
+
+export class Driver {
+  private constructor(
+    private readonly process: ChildProcess,
+    private readonly base: string,
+  ) {}
+
+  static async start(profile: DesktopProfile): Promise<Driver> {
+    const port = await freePort();
+    const child = spawn("WebKitWebDriver", [`--port=${port}`], {
+      stdio: ["ignore", "ignore", "pipe"],
+      env: {
+        ...process.env,
+        XDG_DATA_HOME: profile.dataHome,
+        XDG_CACHE_HOME: profile.cacheHome,
+        TEKRIN_TEST_OPEN_LOG: profile.openLog,
+      },
+    });
+    const driver = new Driver(child, `http://127.0.0.1:${port}`);
+    for (let i = 0; i < 200; i++) {
+      try {
+        const status = await fetch(`${driver.base}/status`);
+        if (status.ok) return driver;
+      } catch {
+        /* not listening yet */
+      }
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    child.kill();
+    throw new Error("WebKitWebDriver did not start");
+  }
+
+  async stop(): Promise<void> {
+    this.process.kill();
+  }
+
+  async request<T = unknown>(method: string, path: string, body?: unknown): Promise<T> {
+    const response = await fetch(`${this.base}${path}`, {
+      method,
+      headers: { "Content-Type": "application/json" },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const json = (await response.json()) as { value: T & { error?: string; message?: string } };
+    if (!response.ok) throw new Error(`${method} ${path}: ${json.value.error}: ${json.value.message}`);
+    return json.value;
+  }
+
+  async openWindow(): Promise<Session> {
+    const value = await this.request<{ sessionId: string }>("POST", "/session", {
+      capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary: automationBinary, args: [] } } },
+    });
+    return new Session(this, `/session/${value.sessionId}`);
+  }
+}
+
+export interface Rect {
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+}
+
+export class Session {
+  constructor(
+    private readonly driver: Driver,
+    private readonly path: string,
+  ) {}
+
+  private call<T>(method: string, path: string, body?: unknown): Promise<T> {
+    return this.driver.request<T>(method, `${this.path}${path}`, body);
+  }
+
+  url(): Promise<string> {
+    return this.call("GET", "/url");
+  }
+
+  rect(): Promise<Rect> {
+    return this.call("GET", "/window/rect");
+  }
+
+  setRect(size: { width: number; height: number }): Promise<Rect> {
+    return this.call("POST", "/window/rect", size);
+  }
+
+  execute<T>(script: string, ...args: unknown[]): Promise<T> {
+    return this.call("POST", "/execute/sync", { script, args });
+  }
+
+  // The script's last argument is the callback that resolves the call.
+  executeAsync<T>(script: string, ...args: unknown[]): Promise<T> {
+    return this.call("POST", "/execute/async", { script, args });
+  }
+
+  async click(selector: string): Promise<void> {
+    const element = await this.call<Record<string, string>>("POST", "/element", {
+      using: "css selector",
+      value: selector,
+    });
+    const id = Object.values(element)[0];
+    await this.call("POST", `/element/${id}/click`, {});
+  }
+
+  performActions(actions: unknown[]): Promise<void> {
+    return this.call("POST", "/actions", { actions });
+  }
+
+  async screenshot(name: string): Promise<string> {
+    const base64 = await this.call<string>("GET", "/screenshot");
+    mkdirSync(screenshotDir, { recursive: true });
+    const file = join(screenshotDir, name);
+    writeFileSync(file, Buffer.from(base64, "base64"));
+    return file;
+  }
+
+  async waitFor<T>(script: string, accept: (value: T) => boolean, timeoutMs = 15_000): Promise<T> {
+    const end = Date.now() + timeoutMs;
+    let last: T | undefined;
+    while (Date.now() < end) {
+      last = await this.execute<T>(script);
+      if (accept(last)) return last;
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    throw new Error(`timed out waiting on ${script}; last value ${JSON.stringify(last)}`);
+  }
+
+  close(): Promise<void> {
+    return this.call("DELETE", "");
+  }
+}
+
+// X's own view of the top-level window: its title and inner size.
+export function xWindow(title: string): { width: number; height: number } | undefined {
+  const tree = spawnSync("xwininfo", ["-root", "-tree"], { encoding: "utf8", env: process.env }).stdout;
+  const sizes = [...tree.matchAll(/"([^"]*)": \([^)]*\)\s+(\d+)x(\d+)\+/g)]
+    .filter((m) => m[1] === title)
+    .map((m) => ({ width: Number(m[2]), height: Number(m[3]) }))
+    .filter((s) => s.width > 100);
+  return sizes[0];
+}
