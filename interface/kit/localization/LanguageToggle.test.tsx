@@ -49,13 +49,18 @@ describe.each<LanguageToggleLook>(["compact", "sidebar"])("LanguageToggle, %s lo
 });
 
 describe("LanguageToggle looks", () => {
-  it("compact: a small light-ghost button whose caller size wins", () => {
+  it("compact: a light-ghost button of size sm with small text, 1.5 rem high", () => {
+    render(<LanguageToggle look="compact" />);
+    const classes = screen.getByRole("button").className.split(" ");
+    expect(classes).toEqual(expect.arrayContaining(["text-neutral-700", "hover:bg-neutral-100", "h-6", "text-sm"]));
+    expect(classes).not.toContain("h-8");
+  });
+
+  it("compact: the caller's height wins over the toggle's", () => {
     render(<LanguageToggle look="compact" className="h-7" />);
     const classes = screen.getByRole("button").className.split(" ");
-    expect(classes).toEqual(expect.arrayContaining(["text-neutral-700", "hover:bg-neutral-100", "h-7", "text-xs"]));
-    expect(classes).not.toContain("h-8");
+    expect(classes).toContain("h-7");
     expect(classes).not.toContain("h-6");
-    expect(classes).not.toContain("text-sm");
   });
 
   it("sidebar: a full-width row with the translate icon and emerald hover", () => {

@@ -47,7 +47,7 @@ export function LanguageToggle({ look = "compact", className }: LanguageTogglePr
       size="sm"
       lang={target}
       onClick={toggle}
-      className={mergeClasses("h-6 text-xs", className)}
+      className={mergeClasses("h-6", className)}
     >
       {label}
     </Button>
