@@ -1,0 +1,175 @@
+import type { Page } from "playwright-core";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { buildGallery, launchChromium, saveScreenshot, serveFolder, type BrowserSession, type StaticServer } from "./support";
+
+let server: StaticServer;
+let browser: BrowserSession;
+let page: Page;
+
+const box = (selector: string) =>
+  page.locator(selector).first().evaluate((element) => {
+    const rect = element.getBoundingClientRect();
+    return { left: rect.left, right: rect.right, top: rect.top, bottom: rect.bottom, width: rect.width };
+  });
+
+const style = (selector: string, property: string) =>
+  page.locator(selector).first().evaluate((element, name) => getComputedStyle(element).getPropertyValue(name), property);
+
+async function fontsInUse() {
+  return page.evaluate(async () => {
+    await document.fonts.ready;
+    const faces = [...document.fonts].filter((face) => face.family.replace(/"/g, "") === "Zain");
+    return {
+      loaded: faces.filter((face) => face.status === "loaded").map((face) => face.weight).sort(),
+      declared: faces.map((face) => face.weight).sort(),
+      arabic: document.fonts.check('700 16px "Zain"', "حالات"),
+    };
+  });
+}
+
+// A row's first child sits at the reading-start side: right in Arabic, left in English.
+async function firstChildStartsAt(selector: string): Promise<"left" | "right"> {
+  const [first, second] = await page
+    .locator(selector)
+    .first()
+    .evaluate((row) => [...row.children].slice(0, 2).map((child) => child.getBoundingClientRect().left));
+  return first < second ? "left" : "right";
+}
+
+beforeAll(async () => {
+  server = await serveFolder(buildGallery());
+  browser = await launchChromium({ width: 1280, height: 900 });
+  page = browser.page;
+});
+
+afterAll(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+describe("the kit gallery in Chromium", () => {
+  it("starts in Arabic, right to left, drawn in Zain", async () => {
+    const fontResponses: { url: string; type: string | null }[] = [];
+    page.on("response", (response) => {
+      if (response.url().endsWith(".ttf")) fontResponses.push({ url: response.url(), type: response.headers()["content-type"] });
+    });
+    await page.goto(`${server.url}/`);
+    await page.getByTestId("gallery-header").waitFor();
+
+    expect(await page.evaluate(() => [document.documentElement.lang, document.documentElement.dir, document.dir])).toEqual([
+      "ar",
+      "rtl",
+      "rtl",
+    ]);
+    expect(await page.getByRole("button", { name: "English" }).count()).toBe(2);
+
+    expect((await style("body", "font-family")).replace(/"/g, "")).toBe("Zain");
+    expect((await style("[data-testid=data-table-rows] td", "font-family")).replace(/"/g, "")).toBe("Zain");
+    expect(await style("[data-testid=weights] .font-black", "font-weight")).toBe("900");
+    // Every face the page draws with is one of ours, fetched from /assets/ as TrueType.
+    const fonts = await fontsInUse();
+    expect(fonts.declared).toEqual(["200", "300", "400", "700", "800", "900"]);
+    expect(fonts.loaded).toEqual(["200", "300", "400", "700", "800", "900"]);
+    expect(fonts.arabic).toBe(true);
+    expect(fontResponses.length).toBeGreaterThanOrEqual(6);
+    for (const response of fontResponses) expect(response.url).toMatch(/\/assets\/zain(200|300|400|700|800|900)-[\w-]+\.ttf$/);
+
+    // The faces really draw: Zain's Arabic is narrower than the fall-back's.
+    const widths = await page.evaluate(() => {
+      const probe = document.createElement("span");
+      probe.textContent = "غرفة الطوارئ Emergency room";
+      probe.style.fontSize = "40px";
+      document.body.append(probe);
+      const zain = probe.getBoundingClientRect().width;
+      probe.style.fontFamily = "serif";
+      const serif = probe.getBoundingClientRect().width;
+      probe.remove();
+      return { zain, serif };
+    });
+    expect(Math.abs(widths.zain - widths.serif)).toBeGreaterThan(5);
+
+    await saveScreenshot(page, "gallery-ar");
+  });
+
+  it("mirrors rows, tables, tabs and notice cards in Arabic", async () => {
+    expect(await firstChildStartsAt("[data-testid=button-variants]")).toBe("right");
+    expect(await firstChildStartsAt("[data-testid=tabs-list]")).toBe("right");
+    expect(await page.locator("[data-testid=data-table-rows] table").getAttribute("dir")).toBe("rtl");
+    expect(await style("[data-testid=data-table-rows] th", "text-align")).toBe("right");
+    expect(await style("[data-testid=data-table-rows] td", "text-align")).toBe("right");
+    expect(await style("[data-testid=bare-table] th", "text-align")).toBe("left");
+
+    // The dismiss button sits at the left end of its card in Arabic.
+    const card = await box("[data-testid=toast-cards] [data-slot=toast-card]");
+    const dismiss = await box("[data-testid=toast-cards] [data-slot=toast-card] button");
+    expect(dismiss.left - card.left).toBeLessThan(card.right - dismiss.right);
+
+    // Notices still stack at the bottom right of the window.
+    await page.getByTestId("raise-error").click();
+    const notice = page.getByText("Error: Request timed out (TIMEOUT)").last();
+    await notice.waitFor();
+    const viewport = page.viewportSize()!;
+    const placed = await notice.evaluate((element) => element.closest("li")!.getBoundingClientRect().toJSON());
+    expect(placed.right).toBeGreaterThan(viewport.width - 40);
+    expect(placed.right).toBeLessThanOrEqual(viewport.width - 30);
+    expect(placed.bottom).toBeGreaterThan(viewport.height - 200);
+    await saveScreenshot(page, "gallery-ar-notice", { fullPage: false });
+  });
+
+  it("shows the select list and the dialog in Arabic", async () => {
+    await page.getByTestId("hospital-select").click();
+    const list = page.getByRole("listbox");
+    await list.waitFor();
+    expect(await list.getAttribute("dir")).toBe("rtl");
+    await saveScreenshot(page, "gallery-ar-select", { fullPage: false });
+    await page.keyboard.press("Escape");
+
+    await page.getByTestId("open-dialog").click();
+    const dialog = page.getByRole("dialog");
+    await dialog.waitFor();
+    expect(await dialog.getAttribute("dir")).toBe("rtl");
+    const close = await box("[role=dialog] button:has(.sr-only)");
+    const frame = await box("[role=dialog]");
+    expect(frame.right - close.right).toBeCloseTo(16, 0);
+    await saveScreenshot(page, "gallery-ar-dialog", { fullPage: false });
+    await page.keyboard.press("Escape");
+    await dialog.waitFor({ state: "detached" });
+  });
+
+  it("catches a broken screen and draws it again on Try again", async () => {
+    const frame = page.getByTestId("boundary-frame");
+    await frame.getByTestId("break-screen").click();
+    await frame.getByText("Something went wrong").waitFor();
+    await frame.getByRole("button", { name: "Mend it" }).click();
+    await frame.getByRole("button", { name: "Try again" }).click();
+    await frame.getByText("The screen below the boundary draws normally.").waitFor();
+  });
+
+  it("switches to English, left to right, and remembers the choice", async () => {
+    await page.getByRole("button", { name: "English" }).last().click();
+    await page.waitForFunction(() => document.documentElement.dir === "ltr");
+    expect(await page.evaluate(() => document.documentElement.lang)).toBe("en");
+    expect(await firstChildStartsAt("[data-testid=button-variants]")).toBe("left");
+    expect(await firstChildStartsAt("[data-testid=tabs-list]")).toBe("left");
+    expect(await style("[data-testid=data-table-rows] th", "text-align")).toBe("left");
+    expect(await page.getByTestId("data-table-loading").getByText("Loading...").count()).toBe(1);
+    expect(await page.getByTestId("data-table-empty").getByText("No Results Found").count()).toBe(1);
+
+    const card = await box("[data-testid=toast-cards] [data-slot=toast-card]");
+    const dismiss = await box("[data-testid=toast-cards] [data-slot=toast-card] button");
+    expect(card.right - dismiss.right).toBeLessThan(dismiss.left - card.left);
+
+    await page.reload();
+    await page.getByTestId("gallery-header").waitFor();
+    expect(await page.evaluate(() => document.documentElement.dir)).toBe("ltr");
+    expect((await fontsInUse()).loaded).toEqual(["200", "300", "400", "700", "800", "900"]);
+    await saveScreenshot(page, "gallery-en");
+  });
+
+  it("leaves no script errors behind", () => {
+    const errors = browser.consoleMessages.filter(
+      (line) => line.startsWith("pageerror") || (line.startsWith("error") && !line.includes("error boundary") && !line.includes("could not be drawn")),
+    );
+    expect(errors).toEqual([]);
+  });
+});
