@@ -1,17 +1,15 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
+import { initLocalization } from "./kit/localization";
+import { App } from "./core/App";
+import { createQueryClient } from "./core/routes/queryClient";
 import "./main.css";
 
-function Placeholder() {
-  return (
-    <main style={{ display: "grid", placeItems: "center", minHeight: "100vh" }}>
-      <h1>Tekrin</h1>
-    </main>
-  );
-}
+// The session store restores itself when its module loads; the language is set before the first drawing.
+initLocalization();
 
 createRoot(document.getElementById("root")!).render(
   <StrictMode>
-    <Placeholder />
+    <App queryClient={createQueryClient()} />
   </StrictMode>,
 );

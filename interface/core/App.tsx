@@ -1,0 +1,32 @@
+import { QueryClientProvider, type QueryClient } from "@tanstack/react-query";
+import { useEffect } from "react";
+import { BrowserRouter } from "react-router";
+import { NotificationHost } from "../kit/notifications/NotificationHost";
+import { showErrorText } from "../kit/notifications/errorToasts";
+import { ErrorBoundary } from "../kit/screens/ErrorBoundary";
+import { AuthGuard } from "./auth/AuthGuard";
+import { AuthNavigator } from "./auth/AuthNavigator";
+import { AuthProvider } from "./auth/AuthProvider";
+import { authService } from "./auth/sharedAuthService";
+import { AuthenticatedRoutes } from "./routes/AuthenticatedRoutes";
+import { clearCacheOnSignOut } from "./routes/queryClient";
+import { useSessionStore } from "./session";
+
+export function App({ queryClient }: { queryClient: QueryClient }) {
+  useEffect(() => clearCacheOnSignOut(useSessionStore, queryClient), [queryClient]);
+  return (
+    <ErrorBoundary>
+      <QueryClientProvider client={queryClient}>
+        <AuthProvider authService={authService} session={useSessionStore} showErrorText={showErrorText}>
+          <BrowserRouter>
+            <AuthNavigator />
+            <AuthGuard>
+              <AuthenticatedRoutes />
+            </AuthGuard>
+          </BrowserRouter>
+        </AuthProvider>
+      </QueryClientProvider>
+      <NotificationHost />
+    </ErrorBoundary>
+  );
+}

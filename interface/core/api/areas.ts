@@ -1,0 +1,20 @@
+import { showErrorToast } from "../../kit/notifications";
+import { currentLanguage } from "../../kit/localization";
+import { sessionPortOf } from "../auth/sessionAccess";
+import { useSessionStore } from "../session";
+import { createAreaCall } from "./areaCall";
+import { ServiceClient } from "./ServiceClient";
+import { AREA_PREFIX, serviceBaseUrl, type ClientEnvironment } from "./sessionPort";
+
+export const serviceEnvironment: ClientEnvironment = {
+  baseUrl: serviceBaseUrl(),
+  session: sessionPortOf(useSessionStore),
+  language: currentLanguage,
+};
+
+export const organizationClient = new ServiceClient(AREA_PREFIX.organization, serviceEnvironment);
+export const emergencyRoomClient = new ServiceClient(AREA_PREFIX.emergency_room, serviceEnvironment);
+
+/** `organizationCall(organizationClient.get("…"), "Failed to …")`: one error notice per failure. */
+export const organizationCall = createAreaCall(showErrorToast);
+export const emergencyRoomCall = createAreaCall(showErrorToast);

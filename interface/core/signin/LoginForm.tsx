@@ -1,0 +1,137 @@
+import { zodResolver } from "@hookform/resolvers/zod";
+import { ArrowLeft, ArrowRight } from "lucide-react";
+import { useEffect, useRef, useState } from "react";
+import { useForm } from "react-hook-form";
+import { Link, useNavigate } from "react-router";
+import { Button } from "../../kit/controls/Button";
+import { Form, FormControl, FormField, FormItem, FormLabel, FormMessage } from "../../kit/controls/Form";
+import { Input } from "../../kit/controls/Input";
+import { LanguageToggle, useTranslation } from "../../kit/localization";
+import { showPlainSuccess } from "../../kit/notifications";
+import type { Role } from "../api/sessionPort";
+import { homePathForRole } from "../auth/accessRules";
+import { useAuth } from "../auth/useAuth";
+import { loginSchema, signInErrorText, type LoginInput, type LoginValues } from "./loginSchema";
+import { SignInBackground } from "./SignInBackground";
+
+export interface LoginFormProps {
+  role: Role;
+}
+
+export function LoginForm({ role }: LoginFormProps) {
+  const { t, i18n } = useTranslation();
+  const auth = useAuth();
+  const navigate = useNavigate();
+  const [errorText, setErrorText] = useState<string | null>(null);
+  const sentOn = useRef(false);
+  const submitting = useRef(false);
+  const form = useForm<LoginInput, unknown, LoginValues>({
+    resolver: zodResolver(loginSchema),
+    defaultValues: { userName: "", password: "" },
+  });
+
+  const signIn = role === "organization" ? auth.loginOrganization : auth.loginEmergencyRoom;
+  const alreadySignedIn = Boolean(role === "organization" ? auth.organization : auth.emergencyRoom);
+  const home = homePathForRole(role);
+
+  useEffect(() => {
+    if (alreadySignedIn && !sentOn.current && !submitting.current) {
+      sentOn.current = true;
+      void navigate(home);
+    }
+  }, [alreadySignedIn, home, navigate]);
+
+  async function submit(values: LoginValues) {
+    if (sentOn.current) return;
+    setErrorText(null);
+    submitting.current = true;
+    try {
+      await signIn({ userName: values.userName, password: values.password });
+      sentOn.current = true;
+      showPlainSuccess(t("auth.loginSuccess"));
+    } catch (failure) {
+      form.reset({ userName: form.getValues("userName"), password: "" });
+      setErrorText(signInErrorText(failure, t));
+    } finally {
+      submitting.current = false;
+    }
+  }
+
+  if (auth.isLoading) return null;
+
+  const busy = form.formState.isSubmitting;
+  const BackArrow = i18n.language === "ar" ? ArrowRight : ArrowLeft;
+
+  return (
+    <main className="relative isolate flex min-h-screen flex-col items-center justify-center p-4">
+      <SignInBackground />
+      <Link to="/" className="absolute start-4 top-4 flex items-center gap-1 font-bold text-secondary-800">
+        <BackArrow aria-hidden="true" className="size-5" />
+        {t("common.goBack")}
+      </Link>
+      <LanguageToggle look="compact" className="absolute end-4 top-4" />
+      <div className="w-96 rounded-3xl bg-white p-8 shadow-sm">
+        <h1 className="mb-6 text-2xl font-semibold text-secondary-500">{t(`auth.loginTitle.${role}`)}</h1>
+        {errorText ? (
+          <p role="alert" className="mb-4 rounded-standard bg-red-50 p-3 text-sm text-red-600">
+            {errorText}
+          </p>
+        ) : null}
+        <Form {...form}>
+          <form noValidate onSubmit={form.handleSubmit(submit)} className="flex flex-col gap-4">
+            <FormField
+              control={form.control}
+              name="userName"
+              render={({ field, fieldState }) => (
+                <FormItem>
+                  <FormLabel>{t("auth.username")}</FormLabel>
+                  <FormControl>
+                    <Input
+                      {...field}
+                      autoComplete="username"
+                      placeholder={t("auth.usernamePlaceholder")}
+                      disabled={busy}
+                      className={fieldState.error ? "h-12 border-red-400" : "h-12"}
+                    />
+                  </FormControl>
+                  <FormMessage />
+                </FormItem>
+              )}
+            />
+            <FormField
+              control={form.control}
+              name="password"
+              render={({ field, fieldState }) => (
+                <FormItem>
+                  <FormLabel>{t("auth.password")}</FormLabel>
+                  <FormControl>
+                    <Input
+                      {...field}
+                      type="password"
+                      autoComplete="current-password"
+                      placeholder={t("auth.passwordPlaceholder")}
+                      disabled={busy}
+                      className={fieldState.error ? "h-12 border-red-400" : "h-12"}
+                    />
+                  </FormControl>
+                  <FormMessage />
+                </FormItem>
+              )}
+            />
+            <Button type="submit" disabled={busy} className="h-12 w-full">
+              {busy ? t("auth.loggingIn") : t("auth.login")}
+            </Button>
+          </form>
+        </Form>
+      </div>
+    </main>
+  );
+}
+
+export function OrganizationLoginPage() {
+  return <LoginForm role="organization" />;
+}
+
+export function EmergencyRoomLoginPage() {
+  return <LoginForm role="emergency_room" />;
+}

@@ -1,0 +1,5 @@
+import { EmergencyRoomFrame } from "../core/frames/EmergencyRoomFrame";
+
+export default function ReportsScreen() {
+  return <EmergencyRoomFrame />;
+}

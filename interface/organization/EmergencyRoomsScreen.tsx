@@ -1,0 +1,5 @@
+import { OrganizationFrame } from "../core/frames/OrganizationFrame";
+
+export default function EmergencyRoomsScreen() {
+  return <OrganizationFrame />;
+}
