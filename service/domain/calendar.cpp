@@ -54,8 +54,8 @@ std::int64_t startOfYear(std::int64_t when) {
 std::string weekdayName(Language language, std::int64_t when) {
   static constexpr std::array<const char*, 7> english = {
       "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-  static constexpr std::array<const char*, 7> arabic = {
-      "الأحد", "الاثنين", "الثلاثاء", "الأربعاء", "الخميس", "الجمعة", "السبت"};
+  static constexpr std::array<const char*, 7> arabic = {"الأحد",  "الاثنين", "الثلاثاء", "الأربعاء",
+                                                        "الخميس", "الجمعة",  "السبت"};
   const auto day = static_cast<std::size_t>(localParts(when).tm_wday);
   return language == Language::Arabic ? arabic[day] : english[day];
 }

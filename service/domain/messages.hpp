@@ -29,12 +29,19 @@ class ServiceError : public std::exception {
   const std::map<std::string, std::string>& args() const { return args_; }
   std::string text(Language language) const { return message(language, key_, args_); }
   const char* what() const noexcept override { return code_.c_str(); }
+  // Seconds a client should wait before trying again (sent as Retry-After).
+  ServiceError& retryAfter(int seconds) {
+    retryAfter_ = seconds;
+    return *this;
+  }
+  int retryAfterSeconds() const { return retryAfter_; }
 
  private:
   int status_;
   std::string code_;
   std::string key_;
   std::map<std::string, std::string> args_;
+  int retryAfter_ = 0;
 };
 
 ServiceError notFound(const std::string& what);

@@ -1,0 +1,185 @@
+#include "domain/accounts.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "domain/calendar.hpp"
+#include "domain/credentials.hpp"
+#include "domain/records.hpp"
+
+namespace tekrin::domain {
+namespace {
+
+ServiceError unauthorized() { return ServiceError(401, "UNAUTHORIZED", "unauthorized"); }
+
+ServiceError invalidRefreshToken() {
+  return ServiceError(401, "INVALID_REFRESH_TOKEN", "invalidRefreshToken");
+}
+
+std::string throttleKey(Area area, const std::string& userName) {
+  std::string key = areaName(area) + ":";
+  for (unsigned char c : userName) key += static_cast<char>(std::tolower(c));
+  return key;
+}
+
+}  // namespace
+
+std::string areaName(Area area) {
+  return area == Area::Organization ? "organization" : "emergency_room";
+}
+
+void SignInThrottle::forgetOld(std::deque<Clock::time_point>& failures, Clock::time_point now) {
+  while (!failures.empty() && now - failures.front() >= settings_.signInWindow) {
+    failures.pop_front();
+  }
+}
+
+std::chrono::milliseconds SignInThrottle::blockedFor(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  auto found = failures_.find(key);
+  if (found == failures_.end()) return std::chrono::milliseconds(0);
+  const auto now = Clock::now();
+  forgetOld(found->second, now);
+  if (static_cast<int>(found->second.size()) < settings_.maxFailedSignIns) {
+    if (found->second.empty()) failures_.erase(found);
+    return std::chrono::milliseconds(0);
+  }
+  const auto opens = found->second.front() + settings_.signInWindow;
+  return std::chrono::duration_cast<std::chrono::milliseconds>(opens - now);
+}
+
+void SignInThrottle::failed(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  auto& failures = failures_[key];
+  const auto now = Clock::now();
+  forgetOld(failures, now);
+  failures.push_back(now);
+}
+
+void SignInThrottle::succeeded(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  failures_.erase(key);
+}
+
+json Accounts::issuePair(storage::Connection& db, std::int64_t sessionId) {
+  const auto now = nowMilliseconds();
+  json pair = {{"accessToken", newToken()}, {"refreshToken", newToken()}};
+  const std::string insert =
+      "INSERT INTO tokens (hash, session_id, kind, expires_at) VALUES (?, ?, ?, ?)";
+  db.run(insert, {tokenDigest(pair["accessToken"].get<std::string>()), sessionId, "access",
+                  now + std::chrono::milliseconds(settings_.accessTtl).count()});
+  db.run(insert, {tokenDigest(pair["refreshToken"].get<std::string>()), sessionId, "refresh",
+                  now + std::chrono::milliseconds(settings_.refreshTtl).count()});
+  pair["expiresIn"] = settings_.accessTtl.count();
+  return pair;
+}
+
+json Accounts::signIn(Area area, const std::string& userName, const std::string& password,
+                      Language language) {
+  const auto key = throttleKey(area, userName);
+  if (auto wait = throttle_.blockedFor(key); wait.count() > 0) {
+    const auto seconds = std::clamp<std::int64_t>((wait.count() + 999) / 1000, 1, 2);
+    throw ServiceError(429, "TOO_MANY_ATTEMPTS", "tooManyAttempts")
+        .retryAfter(static_cast<int>(seconds));
+  }
+  auto db = database_.acquire();
+  const std::string table = area == Area::Organization ? "organizations" : "emergency_rooms";
+  auto account =
+      db->row("SELECT id, password_hash FROM " + table + " WHERE user_name = ?", {userName});
+  if (!account || !verifyPassword(account->text(1), password)) {
+    throttle_.failed(key);
+    throw ServiceError(401, "INVALID_CREDENTIALS", "invalidCredentials");
+  }
+  throttle_.succeeded(key);
+  const auto accountId = account->integer(0);
+
+  storage::Transaction transaction(*db);
+  const auto now = nowMilliseconds();
+  db->run("DELETE FROM tokens WHERE expires_at < ?", {now});
+  db->run("INSERT INTO sessions (area, account_id, created_at) VALUES (?, ?, ?)",
+          {areaName(area), accountId, now});
+  auto data = issuePair(*db, db->lastInsertId());
+  if (area == Area::Organization) {
+    data["organization"] = findOrganization(*db, accountId, language).value_or(json());
+  } else {
+    data["emergencyRoom"] = findEmergencyRoom(*db, accountId, language).value_or(json());
+  }
+  transaction.commit();
+  return data;
+}
+
+Principal Accounts::authenticate(Area area, const std::string& accessToken) {
+  if (accessToken.empty()) throw unauthorized();
+  auto db = database_.acquire();
+  auto found = db->row(
+      "SELECT s.id, s.account_id, s.area, s.revoked_at, t.expires_at FROM tokens t "
+      "JOIN sessions s ON s.id = t.session_id WHERE t.hash = ? AND t.kind = 'access'",
+      {tokenDigest(accessToken)});
+  if (!found || found->text(2) != areaName(area) || !found->isNull(3) ||
+      found->integer(4) <= nowMilliseconds()) {
+    throw unauthorized();
+  }
+  Principal principal{area, found->integer(1), found->integer(0), 0};
+  if (area == Area::Organization) {
+    if (db->count("SELECT count(*) FROM organizations WHERE id = ?", {principal.accountId}) == 0) {
+      throw unauthorized();
+    }
+    principal.organizationId = principal.accountId;
+  } else {
+    auto room =
+        db->row("SELECT organization_id FROM emergency_rooms WHERE id = ?", {principal.accountId});
+    if (!room) throw unauthorized();
+    principal.organizationId = room->integer(0);
+  }
+  return principal;
+}
+
+json Accounts::refresh(Area area, const std::string& refreshToken) {
+  if (refreshToken.empty()) throw invalidRefreshToken();
+  auto db = database_.acquire();
+  storage::Transaction transaction(*db);
+  auto found = db->row(
+      "SELECT t.session_id, t.expires_at, t.retired_at, s.area, s.revoked_at FROM tokens t "
+      "JOIN sessions s ON s.id = t.session_id WHERE t.hash = ? AND t.kind = 'refresh'",
+      {tokenDigest(refreshToken)});
+  const auto now = nowMilliseconds();
+  if (!found || found->text(3) != areaName(area) || !found->isNull(4) || found->integer(1) <= now) {
+    throw invalidRefreshToken();
+  }
+  const auto sessionId = found->integer(0);
+  if (auto retired = found->optionalInteger(2)) {
+    if (now - *retired > settings_.refreshGrace.count()) {
+      // A retired token coming back late means it may have leaked: end the
+      // whole sign-in so neither holder keeps it.
+      db->run("UPDATE sessions SET revoked_at = ? WHERE id = ?", {now, sessionId});
+      db->run("DELETE FROM tokens WHERE session_id = ?", {sessionId});
+      transaction.commit();
+      throw invalidRefreshToken();
+    }
+  } else {
+    db->run("UPDATE tokens SET retired_at = ? WHERE hash = ?", {now, tokenDigest(refreshToken)});
+  }
+  auto pair = issuePair(*db, sessionId);
+  transaction.commit();
+  return pair;
+}
+
+void Accounts::signOut(const Principal& principal) {
+  auto db = database_.acquire();
+  storage::Transaction transaction(*db);
+  db->run("UPDATE sessions SET revoked_at = ? WHERE id = ?",
+          {nowMilliseconds(), principal.sessionId});
+  db->run("DELETE FROM tokens WHERE session_id = ?", {principal.sessionId});
+  transaction.commit();
+}
+
+json Accounts::profile(const Principal& principal, Language language) {
+  auto db = database_.acquire();
+  auto record = principal.area == Area::Organization
+                    ? findOrganization(*db, principal.accountId, language)
+                    : findEmergencyRoom(*db, principal.accountId, language);
+  if (!record) throw unauthorized();
+  return *record;
+}
+
+}  // namespace tekrin::domain

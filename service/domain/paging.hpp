@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+
+namespace tekrin::domain {
+
+struct PageRequest {
+  std::int64_t page = 1;
+  std::int64_t limit = 10;
+  std::int64_t offset() const { return (page - 1) * limit; }
+};
+
+struct PagedResult {
+  nlohmann::json items = nlohmann::json::array();
+  std::int64_t totalCount = 0;
+  PageRequest request;
+  std::int64_t totalPages() const {
+    return request.limit > 0 ? (totalCount + request.limit - 1) / request.limit : 0;
+  }
+};
+
+}  // namespace tekrin::domain

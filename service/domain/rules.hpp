@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tekrin::domain {
+
+constexpr int kMinUserName = 3;
+constexpr int kMaxUserName = 64;
+constexpr int kMinPassword = 8;
+constexpr int kMaxPassword = 256;
+constexpr int kMaxName = 200;
+
+// Counts characters, not bytes, so Arabic text gets the same limits as Latin.
+std::size_t characterCount(const std::string& utf8);
+void checkLength(const std::string& field, const std::string& value, int min, int max);
+void checkRange(const std::string& field, double value, double min, double max);
+void checkPositive(const std::string& field, std::int64_t value);
+bool isSettableStatus(const std::string& status);
+bool isCaseStatus(const std::string& status);
+
+}  // namespace tekrin::domain

@@ -1,0 +1,163 @@
+#include "http/context.hpp"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace tekrin::http {
+namespace {
+
+using domain::ServiceError;
+using domain::validationError;
+
+bool parseInteger(const std::string& text, std::int64_t& out) {
+  if (text.empty() || text.size() > 19) return false;
+  std::size_t start = text[0] == '-' ? 1 : 0;
+  if (start == text.size()) return false;
+  for (std::size_t i = start; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+  }
+  errno = 0;
+  const long long value = std::strtoll(text.c_str(), nullptr, 10);
+  if (errno == ERANGE) return false;
+  out = value;
+  return true;
+}
+
+bool parseNumber(const std::string& text, double& out) {
+  if (text.empty() || text.size() > 64) return false;
+  char* end = nullptr;
+  errno = 0;
+  const double value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(value)) return false;
+  out = value;
+  return true;
+}
+
+}  // namespace
+
+const json* Body::present(const std::string& field) const {
+  auto found = value_.find(field);
+  if (found == value_.end() || found->is_null()) return nullptr;
+  return &*found;
+}
+
+std::string Body::requiredString(const std::string& field) const {
+  auto value = optionalString(field);
+  if (!value) throw validationError(field, "required");
+  return *value;
+}
+
+std::optional<std::string> Body::optionalString(const std::string& field) const {
+  const json* value = present(field);
+  if (!value) return std::nullopt;
+  if (!value->is_string()) throw validationError(field, "mustBeString");
+  return value->get<std::string>();
+}
+
+std::int64_t Body::requiredInteger(const std::string& field) const {
+  auto value = optionalInteger(field);
+  if (!value) throw validationError(field, "required");
+  return *value;
+}
+
+std::optional<std::int64_t> Body::optionalInteger(const std::string& field) const {
+  const json* value = present(field);
+  if (!value) return std::nullopt;
+  if (!value->is_number_integer() ||
+      (value->is_number_unsigned() &&
+       value->get<std::uint64_t>() >
+           static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))) {
+    throw validationError(field, "mustBeInteger");
+  }
+  return value->get<std::int64_t>();
+}
+
+double Body::requiredNumber(const std::string& field) const {
+  auto value = optionalNumber(field);
+  if (!value) throw validationError(field, "required");
+  return *value;
+}
+
+std::optional<double> Body::optionalNumber(const std::string& field) const {
+  const json* value = present(field);
+  if (!value) return std::nullopt;
+  if (!value->is_number()) throw validationError(field, "mustBeNumber");
+  return value->get<double>();
+}
+
+Body Context::body() const {
+  auto parsed = json::parse(request.body, nullptr, false);
+  if (parsed.is_discarded()) throw ServiceError(400, "INVALID_JSON", "invalidJson");
+  if (!parsed.is_object()) throw ServiceError(400, "VALIDATION_ERROR", "bodyNotObject");
+  return Body(std::move(parsed));
+}
+
+std::string Context::bearerToken() const {
+  const auto header = request.get_header_value("Authorization");
+  const std::string scheme = "Bearer ";
+  if (header.size() <= scheme.size()) return {};
+  for (std::size_t i = 0; i < scheme.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(header[i])) !=
+        std::tolower(static_cast<unsigned char>(scheme[i]))) {
+      return {};
+    }
+  }
+  return header.substr(scheme.size());
+}
+
+std::optional<std::string> Context::text(const std::string& name) const {
+  if (!request.has_param(name.c_str())) return std::nullopt;
+  auto value = request.get_param_value(name.c_str());
+  if (value.empty()) return std::nullopt;
+  return value;
+}
+
+std::optional<std::int64_t> Context::integer(const std::string& name) const {
+  auto value = text(name);
+  if (!value) return std::nullopt;
+  std::int64_t parsed = 0;
+  if (!parseInteger(*value, parsed)) throw validationError(name, "mustBeInteger");
+  return parsed;
+}
+
+std::optional<double> Context::number(const std::string& name) const {
+  auto value = text(name);
+  if (!value) return std::nullopt;
+  double parsed = 0;
+  if (!parseNumber(*value, parsed)) throw validationError(name, "mustBeNumber");
+  return parsed;
+}
+
+std::optional<bool> Context::boolean(const std::string& name) const {
+  auto value = text(name);
+  if (!value) return std::nullopt;
+  if (*value == "true") return true;
+  if (*value == "false") return false;
+  throw validationError(name, "mustBeBoolean");
+}
+
+domain::PageRequest Context::page() const {
+  domain::PageRequest page;
+  if (auto value = integer("page")) {
+    if (*value < 1) throw validationError("page", "mustBePositive");
+    page.page = *value;
+  }
+  if (auto value = integer("limit")) {
+    if (*value < 1 || *value > 100) {
+      throw ServiceError(400, "VALIDATION_ERROR", "outOfRange",
+                         {{"field", "limit"}, {"min", "1"}, {"max", "100"}});
+    }
+    page.limit = *value;
+  }
+  // Keeps the offset far from overflowing.
+  if (page.page > 1000000000) {
+    throw ServiceError(400, "VALIDATION_ERROR", "outOfRange",
+                       {{"field", "page"}, {"min", "1"}, {"max", "1000000000"}});
+  }
+  return page;
+}
+
+}  // namespace tekrin::http

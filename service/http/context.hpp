@@ -1,0 +1,69 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "domain/accounts.hpp"
+#include "domain/inputs.hpp"
+#include "domain/messages.hpp"
+#include "domain/paging.hpp"
+
+namespace tekrin::http {
+
+using nlohmann::json;
+
+// Typed, checked access to the fields of a JSON request body; every refusal
+// names the field.
+class Body {
+ public:
+  explicit Body(json value) : value_(std::move(value)) {}
+  std::string requiredString(const std::string& field) const;
+  std::optional<std::string> optionalString(const std::string& field) const;
+  std::int64_t requiredInteger(const std::string& field) const;
+  std::optional<std::int64_t> optionalInteger(const std::string& field) const;
+  double requiredNumber(const std::string& field) const;
+  std::optional<double> optionalNumber(const std::string& field) const;
+
+ private:
+  const json* present(const std::string& field) const;
+  json value_;
+};
+
+// What one route handler gets: the request, its language, the caller and the
+// numbers taken from the path.
+struct Context {
+  const httplib::Request& request;
+  domain::Language language;
+  std::optional<domain::Principal> caller;
+  std::vector<std::int64_t> pathIds;
+
+  const domain::Principal& principal() const { return *caller; }
+  std::int64_t id(std::size_t index = 0) const { return pathIds.at(index); }
+  Body body() const;
+  std::string bearerToken() const;
+
+  domain::PageRequest page() const;
+  std::optional<std::string> text(const std::string& name) const;
+  std::optional<std::int64_t> integer(const std::string& name) const;
+  std::optional<double> number(const std::string& name) const;
+  std::optional<bool> boolean(const std::string& name) const;
+};
+
+// What a handler answers: data, or a page of data, and the success status.
+struct Reply {
+  json data;
+  std::optional<domain::PagedResult> page;
+  int status = 200;
+
+  static Reply of(json data, int status = 200) {
+    return Reply{std::move(data), std::nullopt, status};
+  }
+  static Reply paged(domain::PagedResult page) { return Reply{nullptr, std::move(page), 200}; }
+};
+
+}  // namespace tekrin::http

@@ -1,0 +1,284 @@
+#include "http/server.hpp"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+
+#include "domain/calendar.hpp"
+#include "http/envelope.hpp"
+#include "storage/demo_data.hpp"
+
+namespace tekrin::http {
+namespace {
+
+constexpr std::size_t kMaxBody = 1024 * 1024;
+constexpr const char* kAllowedMethods = "GET, POST, PUT, PATCH, DELETE";
+constexpr const char* kAllowedHeaders = "Content-Type, Accept, appLanguage, Authorization";
+
+thread_local std::chrono::steady_clock::time_point requestStart;
+thread_local bool requestStarted = false;
+
+domain::Language languageOf(const httplib::Request& request) {
+  return domain::languageFromCode(request.get_header_value("appLanguage"));
+}
+
+void setJson(httplib::Response& response, int status, const json& body) {
+  response.status = status;
+  response.set_content(serialise(body), "application/json; charset=utf-8");
+}
+
+std::vector<std::string> splitQuery(const std::string& query) {
+  std::vector<std::string> pairs;
+  std::size_t start = 0;
+  while (start <= query.size() && pairs.size() < 20) {
+    auto end = query.find('&', start);
+    if (end == std::string::npos) end = query.size();
+    pairs.push_back(query.substr(start, end - start));
+    start = end + 1;
+  }
+  return pairs;
+}
+
+// The log shows where a request went, never what it carried.
+std::string loggablePath(const httplib::Request& request) {
+  std::string line;
+  for (char c : request.path.substr(0, 200)) {
+    line += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+  }
+  std::string names;
+  const auto query = request.target.find('?');
+  if (query != std::string::npos) {
+    for (const auto& pair : splitQuery(request.target.substr(query + 1))) {
+      std::string name = pair.substr(0, pair.find('='));
+      if (name.empty()) continue;
+      names += names.empty() ? "?" : "&";
+      for (char c : name.substr(0, 40)) {
+        names += std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' ? c : '?';
+      }
+    }
+  }
+  return line + names;
+}
+
+}  // namespace
+
+ServiceServer::ServiceServer(ServerOptions options)
+    : options_(std::move(options)),
+      database_(options_.databasePath),
+      accounts_(database_, options_.settings),
+      organizationArea_(database_, options_.settings),
+      emergencyRoomArea_(database_),
+      server_(std::make_unique<httplib::Server>()) {
+  if (options_.seedDemo) {
+    auto db = database_.acquire();
+    storage::seedDemoData(*db, domain::nowSeconds(), options_.settings.fastPasswordHashing);
+  }
+  addOrganizationRoutes(router_, accounts_, organizationArea_);
+  addEmergencyRoomRoutes(router_, accounts_, emergencyRoomArea_);
+  configure();
+  if (options_.simulateArrivalsSeconds > 0) {
+    arrivals_ = std::thread([this] { simulateArrivals(); });
+  }
+}
+
+ServiceServer::~ServiceServer() {
+  stop();
+  if (arrivals_.joinable()) arrivals_.join();
+}
+
+void ServiceServer::configure() {
+  auto& server = *server_;
+  server.set_payload_max_length(kMaxBody);
+  server.set_keep_alive_max_count(1000);
+  server.new_task_queue = [] { return new httplib::ThreadPool(16); };
+
+  server.set_pre_routing_handler(
+      [this](const httplib::Request& request, httplib::Response& response) {
+        requestStart = std::chrono::steady_clock::now();
+        requestStarted = true;
+        if (request.method == "OPTIONS") {
+          response.status = 204;
+          addCors(request, response);
+          if (response.has_header("Access-Control-Allow-Origin")) {
+            response.set_header("Access-Control-Allow-Methods", kAllowedMethods);
+            response.set_header("Access-Control-Allow-Headers", kAllowedHeaders);
+            response.set_header("Access-Control-Max-Age", "600");
+          }
+          return httplib::Server::HandlerResponse::Handled;
+        }
+        // Requests with a body go through the server's own routing, which reads
+        // the body first; everything else is answered here.
+        if (request.method == "POST" || request.method == "PUT" || request.method == "PATCH") {
+          return httplib::Server::HandlerResponse::Unhandled;
+        }
+        dispatch(request, response);
+        return httplib::Server::HandlerResponse::Handled;
+      });
+
+  for (const char* method : {"POST", "PUT", "PATCH"}) {
+    for (const auto& pattern : router_.bodyPatterns(method)) {
+      auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+        dispatch(request, response);
+      };
+      if (std::string(method) == "POST") server.Post(pattern, handler);
+      if (std::string(method) == "PUT") server.Put(pattern, handler);
+      if (std::string(method) == "PATCH") server.Patch(pattern, handler);
+    }
+  }
+
+  server.set_error_handler(httplib::Server::HandlerWithResponse(
+      [this](const httplib::Request& request, httplib::Response& response) {
+        answerError(request, response);
+        return httplib::Server::HandlerResponse::Handled;
+      }));
+  server.set_exception_handler([this](const httplib::Request& request, httplib::Response& response,
+                                      std::exception_ptr) {
+    setJson(response, 500,
+            failureEnvelope(500, "INTERNAL_ERROR",
+                            domain::message(languageOf(request), "internalError"), newRequestId()));
+    addCors(request, response);
+  });
+  if (options_.logRequests) {
+    server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+      logRequest(request, response);
+    });
+  }
+}
+
+void ServiceServer::addCors(const httplib::Request& request, httplib::Response& response) const {
+  if (response.has_header("Vary")) return;
+  response.set_header("Vary", "Origin");
+  const auto origin = request.get_header_value("Origin");
+  if (origin.empty() || std::find(options_.allowedOrigins.begin(), options_.allowedOrigins.end(),
+                                  origin) == options_.allowedOrigins.end()) {
+    return;
+  }
+  response.set_header("Access-Control-Allow-Origin", origin);
+  // The interface waits as long as Retry-After says; scripts may read it only when exposed.
+  response.set_header("Access-Control-Expose-Headers", "Retry-After");
+}
+
+void ServiceServer::dispatch(const httplib::Request& request, httplib::Response& response) {
+  const auto requestId = newRequestId();
+  const auto language = languageOf(request);
+  const auto match = router_.match(request.method, request.path);
+  addCors(request, response);
+  try {
+    if (!match.route) {
+      if (!match.allowed.empty()) {
+        std::string allow;
+        for (const auto& method : match.allowed) allow += (allow.empty() ? "" : ", ") + method;
+        response.set_header("Allow", allow);
+        throw domain::ServiceError(405, "METHOD_NOT_ALLOWED", "methodNotAllowed");
+      }
+      throw domain::ServiceError(404, "NOT_FOUND", "routeNotFound");
+    }
+    Context context{request, language, std::nullopt, match.ids};
+    if (match.route->access == Access::SignedIn) {
+      context.caller = accounts_.authenticate(match.route->area, context.bearerToken());
+    }
+    auto reply = match.route->handler(context);
+    setJson(response, reply.status,
+            reply.page ? pagedEnvelope(*reply.page, requestId)
+                       : successEnvelope(std::move(reply.data), requestId));
+  } catch (const domain::ServiceError& error) {
+    auto body = failureEnvelope(error.status(), error.code(), error.text(language), requestId);
+    if (error.code() == "INVALID_CREDENTIALS" && match.route &&
+        match.route->area == domain::Area::EmergencyRoom) {
+      body["message"] = "Invalid credentials";
+    }
+    if (error.status() == 401) response.set_header("WWW-Authenticate", "Bearer");
+    if (error.retryAfterSeconds() > 0) {
+      response.set_header("Retry-After", std::to_string(error.retryAfterSeconds()));
+    }
+    setJson(response, error.status(), body);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "internal error on %s %s: %s\n", request.method.c_str(),
+                 loggablePath(request).c_str(), error.what());
+    setJson(response, 500,
+            failureEnvelope(500, "INTERNAL_ERROR", domain::message(language, "internalError"),
+                            requestId));
+  }
+}
+
+void ServiceServer::answerError(const httplib::Request& request, httplib::Response& response) {
+  addCors(request, response);
+  if (!response.body.empty()) return;
+  // Only failures the server produced on its own arrive here without a body.
+  if (response.status == 404 && !request.method.empty()) {
+    dispatch(request, response);
+    return;
+  }
+  const auto language = languageOf(request);
+  std::string code = "BAD_REQUEST";
+  std::string key = "badRequest";
+  if (response.status == 413) {
+    code = "PAYLOAD_TOO_LARGE";
+    key = "payloadTooLarge";
+  } else if (response.status >= 500) {
+    code = "INTERNAL_ERROR";
+    key = "internalError";
+  }
+  setJson(response, response.status,
+          failureEnvelope(response.status, code, domain::message(language, key), newRequestId()));
+}
+
+void ServiceServer::logRequest(const httplib::Request& request,
+                               const httplib::Response& response) const {
+  std::string elapsed = "-";
+  if (requestStarted) {
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::steady_clock::now() - requestStart)
+                            .count();
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.1fms", static_cast<double>(micros) / 1000.0);
+    elapsed = buffer;
+    requestStarted = false;
+  }
+  std::fprintf(stderr, "%s %s %d %s\n", request.method.substr(0, 10).c_str(),
+               loggablePath(request).c_str(), response.status, elapsed.c_str());
+}
+
+int ServiceServer::bind() {
+  int port = options_.port;
+  if (port == 0) {
+    port = server_->bind_to_any_port(options_.host);
+    if (port <= 0) throw std::runtime_error("cannot listen on " + options_.host);
+  } else if (!server_->bind_to_port(options_.host, port)) {
+    throw std::runtime_error("cannot listen on " + options_.host + ":" + std::to_string(port) +
+                             " (is another service using it?)");
+  }
+  return port;
+}
+
+void ServiceServer::listen() { server_->listen_after_bind(); }
+
+void ServiceServer::stop() {
+  {
+    std::lock_guard lock(arrivalsMutex_);
+    stopping_ = true;
+  }
+  arrivalsWake_.notify_all();
+  if (server_) server_->stop();
+}
+
+void ServiceServer::simulateArrivals() {
+  std::mt19937 random(std::random_device{}());
+  std::unique_lock lock(arrivalsMutex_);
+  while (!arrivalsWake_.wait_for(lock, std::chrono::seconds(options_.simulateArrivalsSeconds),
+                                 [this] { return stopping_; })) {
+    lock.unlock();
+    try {
+      auto db = database_.acquire();
+      storage::addArrival(*db, domain::nowSeconds(), random);
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "simulated arrival failed: %s\n", error.what());
+    }
+    lock.lock();
+  }
+}
+
+}  // namespace tekrin::http

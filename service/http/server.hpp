@@ -1,0 +1,81 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "domain/accounts.hpp"
+#include "domain/emergency_room_area.hpp"
+#include "domain/organization_area.hpp"
+#include "domain/settings.hpp"
+#include "http/router.hpp"
+#include "storage/database.hpp"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace tekrin::http {
+
+struct ServerOptions {
+  std::string host = "127.0.0.1";
+  int port = 8787;  // 0 picks a free port
+  std::string databasePath;
+  bool seedDemo = false;
+  std::vector<std::string> allowedOrigins;
+  int simulateArrivalsSeconds = 0;
+  bool logRequests = true;
+  domain::Settings settings;
+};
+
+// The whole service behind one object: storage, the two areas' rules and the
+// HTTP server that speaks the envelope.
+class ServiceServer {
+ public:
+  explicit ServiceServer(ServerOptions options);
+  ~ServiceServer();
+  ServiceServer(const ServiceServer&) = delete;
+  ServiceServer& operator=(const ServiceServer&) = delete;
+
+  // Binds the socket and returns the port; throws when the address is taken.
+  int bind();
+  // Serves until stop(); connections that arrive after bind() wait in the backlog.
+  void listen();
+  void stop();
+  storage::Database& database() { return database_; }
+  const ServerOptions& options() const { return options_; }
+
+ private:
+  void configure();
+  void dispatch(const httplib::Request& request, httplib::Response& response);
+  void answerError(const httplib::Request& request, httplib::Response& response);
+  void addCors(const httplib::Request& request, httplib::Response& response) const;
+  void logRequest(const httplib::Request& request, const httplib::Response& response) const;
+  void simulateArrivals();
+
+  ServerOptions options_;
+  storage::Database database_;
+  domain::Accounts accounts_;
+  domain::OrganizationArea organizationArea_;
+  domain::EmergencyRoomArea emergencyRoomArea_;
+  Router router_;
+  std::unique_ptr<httplib::Server> server_;
+
+  std::mutex arrivalsMutex_;
+  std::condition_variable arrivalsWake_;
+  bool stopping_ = false;
+  std::thread arrivals_;
+};
+
+void addOrganizationRoutes(Router& router, domain::Accounts& accounts,
+                           domain::OrganizationArea& area);
+void addEmergencyRoomRoutes(Router& router, domain::Accounts& accounts,
+                            domain::EmergencyRoomArea& area);
+
+}  // namespace tekrin::http

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "domain/accounts.hpp"
+#include "http/router.hpp"
+
+namespace tekrin::http {
+
+// Sign-in, refresh, profile and sign-out, the same for both areas.
+void addSessionRoutes(Router& router, const std::string& prefix, domain::Area area,
+                      domain::Accounts& accounts);
+
+}  // namespace tekrin::http

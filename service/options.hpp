@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "http/server.hpp"
+
+namespace tekrin {
+
+struct CommandLine {
+  http::ServerOptions options;
+  bool showHelp = false;
+};
+
+// Reads the command line; throws std::invalid_argument with a message for the user.
+CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+std::string defaultDatabasePath();
+std::string usage();
+
+}  // namespace tekrin

@@ -1,0 +1,267 @@
+#include "storage/demo_data.hpp"
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "domain/credentials.hpp"
+#include "storage/database.hpp"
+
+namespace tekrin::storage {
+namespace {
+
+struct Person {
+  const char* firstEn;
+  const char* lastEn;
+  const char* firstAr;
+  const char* lastAr;
+};
+
+constexpr std::array<Person, 24> kPeople = {{
+    {"Ahmed", "Al-Harbi", "أحمد", "الحربي"},
+    {"Fatimah", "Al-Qahtani", "فاطمة", "القحطاني"},
+    {"Mohammed", "Al-Otaibi", "محمد", "العتيبي"},
+    {"Noura", "Al-Shehri", "نورة", "الشهري"},
+    {"Khalid", "Al-Dosari", "خالد", "الدوسري"},
+    {"Sara", "Al-Zahrani", "سارة", "الزهراني"},
+    {"Abdullah", "Al-Mutairi", "عبدالله", "المطيري"},
+    {"Reem", "Al-Ghamdi", "ريم", "الغامدي"},
+    {"Omar", "Al-Shammari", "عمر", "الشمري"},
+    {"Huda", "Al-Anazi", "هدى", "العنزي"},
+    {"Faisal", "Al-Subaie", "فيصل", "السبيعي"},
+    {"Lama", "Al-Juhani", "لمى", "الجهني"},
+    {"Saud", "Al-Rashidi", "سعود", "الرشيدي"},
+    {"Maha", "Al-Harthi", "مها", "الحارثي"},
+    {"Yousef", "Al-Malki", "يوسف", "المالكي"},
+    {"Aisha", "Al-Balawi", "عائشة", "البلوي"},
+    {"Turki", "Al-Yami", "تركي", "اليامي"},
+    {"Hessa", "Al-Asmari", "حصة", "الأسمري"},
+    {"Nasser", "Al-Saadi", "ناصر", "السعدي"},
+    {"Amal", "Al-Omari", "أمل", "العمري"},
+    {"Majed", "Al-Khaldi", "ماجد", "الخالدي"},
+    {"Dana", "Al-Ruwaili", "دانة", "الرويلي"},
+    {"Bandar", "Al-Enezi", "بندر", "العنزي"},
+    {"Joud", "Al-Tamimi", "جود", "التميمي"},
+}};
+
+constexpr std::array<const char*, 12> kSymptoms = {
+    "Chest pain and shortness of breath",
+    "High fever and vomiting",
+    "Severe abdominal pain",
+    "Broken arm after a fall",
+    "Asthma attack",
+    "Deep cut on the hand",
+    "Dizziness and fainting",
+    "Allergic reaction with swelling",
+    "ألم شديد في الصدر",
+    "حرارة مرتفعة وسعال",
+    "صداع شديد وتشوش في الرؤية",
+    "إصابة في الرأس بعد حادث سير",
+};
+
+constexpr std::array<const char*, 8> kLocations = {
+    "Al Olaya, Riyadh",  "Al Malaz, Riyadh", "Al Nakheel, Riyadh", "King Fahd Road, Riyadh",
+    "حي العليا، الرياض", "حي الملز، الرياض", "حي النخيل، الرياض",  "حي السليمانية، الرياض",
+};
+
+struct Room {
+  const char* userName;
+  const char* password;
+  int type;
+  int hospital;
+  double latitude;
+  double longitude;
+  int caseCount;
+};
+
+constexpr std::array<Room, 5> kRooms = {{
+    {"er-central", "er-central-password", 1, 2, 24.7136, 46.6753, 30},
+    {"er-north", "er-north-password", 1, 1, 24.7743, 46.6388, 14},
+    {"er-pediatrics", "er-pediatrics-password", 2, 2, 24.7050, 46.6850, 12},
+    {"er-trauma", "er-trauma-password", 3, 3, 24.6636, 46.7335, 14},
+    {"er-maternity", "er-maternity-password", 4, 1, 24.7400, 46.6500, 10},
+}};
+
+struct Doctor {
+  int room;
+  int hospital;
+  const char* name;
+  const char* specialty;
+  int daysAgo;
+};
+
+constexpr std::array<Doctor, 13> kDoctors = {{
+    {0, 2, "Dr. Ahmed Al-Harbi", "Emergency Medicine", 0},
+    {0, 2, "Dr. Layla Al-Faisal", "Cardiology", 2},
+    {0, 2, "Dr. Omar Al-Qahtani", "Internal Medicine", 40},
+    {0, 1, "Dr. Mona Al-Rashid", "Orthopedics", 120},
+    {0, 3, "د. سلمان العتيبي", "جراحة عامة", 200},
+    {1, 1, "Dr. Khalid Al-Dosari", "Emergency Medicine", 3},
+    {1, 1, "Dr. Sara Al-Shehri", "Neurology", 90},
+    {2, 2, "Dr. Hanan Al-Mutairi", "Pediatrics", 1},
+    {2, 2, "Dr. Fahad Al-Zahrani", "Pediatric Surgery", 60},
+    {3, 3, "Dr. Majed Al-Anazi", "Trauma Surgery", 5},
+    {3, 3, "Dr. Reem Al-Ghamdi", "Anesthesiology", 150},
+    {4, 1, "Dr. Noura Al-Subaie", "Obstetrics and Gynecology", 4},
+    {4, 1, "Dr. Huda Al-Juhani", "Midwifery", 300},
+}};
+
+constexpr std::int64_t kDay = 24 * 3600;
+
+template <typename T, std::size_t N>
+const T& pick(const std::array<T, N>& items, std::mt19937& random) {
+  return items[std::uniform_int_distribution<std::size_t>(0, N - 1)(random)];
+}
+
+int between(std::mt19937& random, int low, int high) {
+  return std::uniform_int_distribution<int>(low, high)(random);
+}
+
+std::int64_t addPatient(Connection& db, std::mt19937& random) {
+  const auto& person = pick(kPeople, random);
+  const std::string nationalId =
+      std::to_string(between(random, 1, 2)) + std::to_string(between(random, 100000000, 999999999));
+  char birth[16];
+  std::snprintf(birth, sizeof birth, "%04d-%02d-%02d", between(random, 1950, 2018),
+                between(random, 1, 12), between(random, 1, 28));
+  db.run(
+      "INSERT INTO patients (national_id, date_of_birth, first_name_en, last_name_en, "
+      "first_name_ar, last_name_ar) VALUES (?, ?, ?, ?, ?, ?)",
+      {nationalId, std::string(birth), person.firstEn, person.lastEn, person.firstAr,
+       person.lastAr});
+  return db.lastInsertId();
+}
+
+Value addFamilyMember(Connection& db, std::int64_t patientId, std::mt19937& random) {
+  const auto& person = pick(kPeople, random);
+  db.run(
+      "INSERT INTO family_members (patient_id, age, first_name_en, last_name_en, "
+      "first_name_ar, last_name_ar) VALUES (?, ?, ?, ?, ?, ?)",
+      {patientId, static_cast<std::int64_t>(between(random, 1, 85)), person.firstEn, person.lastEn,
+       person.firstAr, person.lastAr});
+  return db.lastInsertId();
+}
+
+std::int64_t addCase(Connection& db, std::int64_t roomId, Value hospitalId, const char* status,
+                     Value specialistId, Value queueNumber, std::int64_t createdAt,
+                     std::mt19937& random) {
+  const auto patientId = addPatient(db, random);
+  const Value familyMember =
+      between(random, 0, 3) == 0 ? addFamilyMember(db, patientId, random) : Value(nullptr);
+  db.run(
+      "INSERT INTO emergency_cases (emergency_room_id, hospital_id, patient_id, "
+      "family_member_id, specialist_id, status, queue_number, symptoms, location, created_at, "
+      "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      {roomId, hospitalId, patientId, familyMember, specialistId, status, queueNumber,
+       pick(kSymptoms, random), pick(kLocations, random), createdAt, createdAt});
+  return db.lastInsertId();
+}
+
+// Older cases are settled; the last hours still have people waiting.
+const char* statusFor(std::int64_t age, std::mt19937& random) {
+  static constexpr std::array<const char*, 6> fresh = {"AWAITING_RESPONSE", "WAITING_INSIDE",
+                                                       "WAITING_OUTSIDE",   "WAITING_INSIDE",
+                                                       "ADMITTED",          "AWAITING_RESPONSE"};
+  static constexpr std::array<const char*, 6> settled = {"ADMITTED",  "ADMITTED", "ADMITTED",
+                                                         "CANCELLED", "REJECTED", "WAITING_INSIDE"};
+  return age < 6 * 3600 ? pick(fresh, random) : pick(settled, random);
+}
+
+}  // namespace
+
+bool seedDemoData(Connection& db, std::int64_t now, bool fastPasswordHashing) {
+  if (db.count("SELECT count(*) FROM organizations") > 0) return false;
+  std::mt19937 random(20240601);
+  Transaction transaction(db);
+  db.run(
+      "INSERT OR IGNORE INTO subscription_plans VALUES (1, 'Basic', 'الأساسية', 3, 30), "
+      "(2, 'Standard', 'القياسية', 10, 365), (3, 'Enterprise', 'المؤسسية', 50, 365)");
+  db.run(
+      "INSERT OR IGNORE INTO emergency_room_types VALUES (1, 'General Emergency', 'طوارئ عامة'), "
+      "(2, 'Pediatric Emergency', 'طوارئ الأطفال'), (3, 'Trauma Center', 'مركز الإصابات'), "
+      "(4, 'Obstetric Emergency', 'طوارئ النساء والولادة')");
+  db.run(
+      "INSERT INTO organizations (user_name, password_hash, name_en, name_ar, email, phone, "
+      "subscription_plan_id, subscription_expires_at, created_at) "
+      "VALUES (?, ?, ?, ?, ?, ?, 2, ?, ?)",
+      {"demo-org", domain::hashPassword("demo-org-password", fastPasswordHashing),
+       "Riyadh Care Health Group", "مجموعة رعاية الرياض الصحية", "contact@demo-org.example",
+       "+966 11 000 0000", now + 45 * kDay, now - 400 * kDay});
+  const auto organizationId = db.lastInsertId();
+
+  const std::array<std::array<const char*, 2>, 3> hospitalNames = {{
+      {"Al Nakheel General Hospital", "مستشفى النخيل العام"},
+      {"Al Olaya Medical Center", "مركز العليا الطبي"},
+      {"Al Malaz Specialist Hospital", "مستشفى الملز التخصصي"},
+  }};
+  const std::array<std::array<double, 2>, 3> hospitalPlaces = {
+      {{24.7743, 46.6388}, {24.6995, 46.6837}, {24.6636, 46.7335}}};
+  std::vector<std::int64_t> hospitals;
+  for (std::size_t i = 0; i < hospitalNames.size(); ++i) {
+    db.run(
+        "INSERT INTO hospitals (organization_id, name_en, name_ar, latitude, longitude) "
+        "VALUES (?, ?, ?, ?, ?)",
+        {organizationId, hospitalNames[i][0], hospitalNames[i][1], hospitalPlaces[i][0],
+         hospitalPlaces[i][1]});
+    hospitals.push_back(db.lastInsertId());
+  }
+
+  std::vector<std::int64_t> rooms;
+  for (const auto& room : kRooms) {
+    db.run(
+        "INSERT INTO emergency_rooms (organization_id, hospital_id, standard_type_id, "
+        "user_name, password_hash, latitude, longitude, created_at) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        {organizationId, hospitals[static_cast<std::size_t>(room.hospital - 1)],
+         static_cast<std::int64_t>(room.type), room.userName,
+         domain::hashPassword(room.password, fastPasswordHashing), room.latitude, room.longitude,
+         now - 380 * kDay});
+    rooms.push_back(db.lastInsertId());
+  }
+
+  std::vector<std::vector<std::int64_t>> doctorsByRoom(rooms.size());
+  for (const auto& doctor : kDoctors) {
+    db.run(
+        "INSERT INTO physicians (emergency_room_id, hospital_id, dr_name, specialty_name, "
+        "created_at) VALUES (?, ?, ?, ?, ?)",
+        {rooms[static_cast<std::size_t>(doctor.room)],
+         hospitals[static_cast<std::size_t>(doctor.hospital - 1)], doctor.name, doctor.specialty,
+         now - doctor.daysAgo * kDay - 3600});
+    doctorsByRoom[static_cast<std::size_t>(doctor.room)].push_back(db.lastInsertId());
+  }
+
+  for (std::size_t r = 0; r < rooms.size(); ++r) {
+    const Value hospitalId = hospitals[static_cast<std::size_t>(kRooms[r].hospital - 1)];
+    std::int64_t queue = 0;
+    for (int i = 0; i < kRooms[r].caseCount; ++i) {
+      // The first cases of each room fall in the last few hours so "today" is never empty.
+      const std::int64_t age =
+          i < 4 ? between(random, 5, 300) * 60 : between(random, 0, 7 * 24 * 60 - 1) * 60;
+      const char* status = statusFor(age, random);
+      const std::string s = status;
+      const bool waiting = s == "WAITING_INSIDE" || s == "WAITING_OUTSIDE";
+      const auto& doctors = doctorsByRoom[r];
+      const Value specialist = s == "AWAITING_RESPONSE" || s == "REJECTED" || doctors.empty()
+                                   ? Value(nullptr)
+                                   : Value(doctors[static_cast<std::size_t>(between(
+                                         random, 0, static_cast<int>(doctors.size()) - 1))]);
+      addCase(db, rooms[r], hospitalId, status, specialist,
+              waiting ? Value(++queue) : Value(nullptr), now - age, random);
+    }
+  }
+  transaction.commit();
+  return true;
+}
+
+std::int64_t addArrival(Connection& db, std::int64_t now, std::mt19937& random) {
+  Transaction transaction(db);
+  auto room = db.row("SELECT id, hospital_id FROM emergency_rooms ORDER BY random() LIMIT 1");
+  if (!room) return 0;
+  const auto id = addCase(db, room->integer(0), room->integer(1), "AWAITING_RESPONSE", nullptr,
+                          nullptr, now, random);
+  transaction.commit();
+  return id;
+}
+
+}  // namespace tekrin::storage
