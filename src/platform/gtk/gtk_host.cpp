@@ -283,6 +283,16 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 }
 #endif
 
+#ifdef TEKRIN_STARTUP_PROBE
+// Benchmark build: report when the page has loaded and its module script ran.
+void on_probe_load(WebKitWebView*, WebKitLoadEvent event, gpointer) {
+  if (event != WEBKIT_LOAD_FINISHED) return;
+  std::printf("loaded %lld\n", static_cast<long long>(g_get_real_time()));
+  std::fflush(stdout);
+  gtk_main_quit();
+}
+#endif
+
 WebKitWebView* make_view(Host& host) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "tekrin", nullptr);
@@ -310,6 +320,9 @@ WebKitWebView* make_view(Host& host) {
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &host);
   g_signal_connect(view, "create", G_CALLBACK(on_create), &host);
+#ifdef TEKRIN_STARTUP_PROBE
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_probe_load), &host);
+#endif
   g_signal_connect(view, "context-menu", G_CALLBACK(on_context_menu), &host);
   g_signal_connect(view, "notify::zoom-level", G_CALLBACK(pin_zoom), &host);
   g_signal_connect(view, "scroll-event", G_CALLBACK(on_scroll), &host);
