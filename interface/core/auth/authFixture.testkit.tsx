@@ -30,7 +30,7 @@ export const emergencyRoomSession: Partial<SessionState> = {
 };
 
 function ShowPath() {
-  return <output data-testid="path">{useLocation().pathname}</output>;
+  return <div data-testid="path">{useLocation().pathname}</div>;
 }
 
 // Authentication against the fake service, inside a memory router at the given address.
