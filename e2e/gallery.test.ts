@@ -1,6 +1,16 @@
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { buildGallery, launchChromium, saveScreenshot, serveFolder, type BrowserSession, type StaticServer } from "./support";
+import {
+  buildGallery,
+  launchChromium,
+  saveElementScreenshot,
+  saveScreenshot,
+  serveFolder,
+  type BrowserSession,
+  type StaticServer,
+} from "./support";
+
+const sections = ["type", "buttons", "fields", "tables", "tabs", "badges", "notifications", "screens"];
 
 let server: StaticServer;
 let browser: BrowserSession;
@@ -64,7 +74,9 @@ describe("the kit gallery in Chromium", () => {
     expect(await page.getByRole("button", { name: "English" }).count()).toBe(2);
 
     expect((await style("body", "font-family")).replace(/"/g, "")).toBe("Zain");
-    expect((await style("[data-testid=data-table-rows] td", "font-family")).replace(/"/g, "")).toBe("Zain");
+    for (const element of ["[data-testid=data-table-rows] td", "[data-testid=fields] input", "[data-testid=buttons] button"]) {
+      expect((await style(element, "font-family")).replace(/"/g, "")).toBe("Zain");
+    }
     expect(await style("[data-testid=weights] .font-black", "font-weight")).toBe("900");
     // Every face the page draws with is one of ours, fetched from /assets/ as TrueType.
     const fonts = await fontsInUse();
@@ -89,6 +101,7 @@ describe("the kit gallery in Chromium", () => {
     expect(Math.abs(widths.zain - widths.serif)).toBeGreaterThan(5);
 
     await saveScreenshot(page, "gallery-ar");
+    for (const section of sections) await saveElementScreenshot(page.getByTestId(section), `gallery-ar-${section}`);
   });
 
   it("mirrors rows, tables, tabs and notice cards in Arabic", async () => {
@@ -113,6 +126,7 @@ describe("the kit gallery in Chromium", () => {
     expect(placed.right).toBeGreaterThan(viewport.width - 40);
     expect(placed.right).toBeLessThanOrEqual(viewport.width - 30);
     expect(placed.bottom).toBeGreaterThan(viewport.height - 200);
+    expect((await notice.evaluate((element) => getComputedStyle(element).fontFamily)).replace(/"/g, "")).toBe("Zain");
     await saveScreenshot(page, "gallery-ar-notice", { fullPage: false });
   });
 
@@ -120,6 +134,7 @@ describe("the kit gallery in Chromium", () => {
     await page.getByTestId("hospital-select").click();
     const list = page.getByRole("listbox");
     await list.waitFor();
+    await list.evaluate((element) => Promise.all(element.getAnimations({ subtree: true }).map((animation) => animation.finished)));
     expect(await list.getAttribute("dir")).toBe("rtl");
     await saveScreenshot(page, "gallery-ar-select", { fullPage: false });
     await page.keyboard.press("Escape");
@@ -128,6 +143,7 @@ describe("the kit gallery in Chromium", () => {
     const dialog = page.getByRole("dialog");
     await dialog.waitFor();
     expect(await dialog.getAttribute("dir")).toBe("rtl");
+    await dialog.evaluate((element) => Promise.all(element.getAnimations().map((animation) => animation.finished)));
     const close = await box("[role=dialog] button:has(.sr-only)");
     const frame = await box("[role=dialog]");
     expect(frame.right - close.right).toBeCloseTo(16, 0);
@@ -164,6 +180,7 @@ describe("the kit gallery in Chromium", () => {
     expect(await page.evaluate(() => document.documentElement.dir)).toBe("ltr");
     expect((await fontsInUse()).loaded).toEqual(["200", "300", "400", "700", "800", "900"]);
     await saveScreenshot(page, "gallery-en");
+    for (const section of sections) await saveElementScreenshot(page.getByTestId(section), `gallery-en-${section}`);
   });
 
   it("leaves no script errors behind", () => {

@@ -304,7 +304,7 @@ export function BadgeSection() {
   const { t } = useTranslation();
   return (
     <GallerySection id="badges" title="Badge and section heading">
-      <div data-testid="badges" className="flex flex-wrap items-center gap-2 text-info-700">
+      <div data-testid="badge-variants" className="flex flex-wrap items-center gap-2 text-info-700">
         {badgeVariantNames.map((variant) => (
           <Badge key={variant} variant={variant} data-variant={variant}>
             {variant}

@@ -52,7 +52,7 @@ export function NotificationSection() {
 }
 
 // A transform makes the box the frame of the screens' fixed and full-height layouts.
-const frame = "relative h-[28rem] overflow-hidden rounded-standard border border-neutral-200 [transform:translateZ(0)]";
+const frame = "relative h-[28rem] overflow-hidden [&>div]:min-h-full! rounded-standard border border-neutral-200 [transform:translateZ(0)]";
 
 function Unstable({ broken }: { broken: boolean }) {
   if (broken) throw new Error("The case list could not be drawn");

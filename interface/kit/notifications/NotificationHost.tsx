@@ -14,7 +14,8 @@ export function NotificationHost() {
       gap={14}
       theme="light"
       dir={direction}
-      style={{ "--width": "356px" } as CSSProperties}
+      // The stack's own sheet names system faces outside any layer; inherit the page's Zain instead.
+      style={{ "--width": "356px", fontFamily: "inherit" } as CSSProperties}
     />
   );
 }
