@@ -1,0 +1,271 @@
+import { rmSync } from "node:fs";
+import type { Page, Request } from "playwright-core";
+import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { launchChromium, saveScreenshot, serveFolder, type BrowserSession, type StaticServer } from "./support";
+import { buildInterfaceFor, freePort, startService, type RunningService } from "./support/service";
+
+const ORGANIZATION = { userName: "demo-org", password: "demo-org-password" };
+const EMERGENCY_ROOM = { userName: "er-central", password: "er-central-password" };
+const WRONG_PASSWORD = "wrong-password-1";
+
+let port: number;
+let serviceUrl: string;
+let service: RunningService | undefined;
+let dist: string;
+let server: StaticServer;
+let browser: BrowserSession;
+let page: Page;
+const secrets = new Set([ORGANIZATION.password, EMERGENCY_ROOM.password, WRONG_PASSWORD]);
+const serviceRequests: Request[] = [];
+
+async function open(path: string) {
+  await page.goto(`${server.url}${path}`);
+}
+
+function pathname() {
+  return new URL(page.url()).pathname;
+}
+
+async function landsOn(path: string) {
+  await page.waitForURL((url) => url.pathname === path);
+}
+
+async function restartService(options: string[] = []) {
+  await service?.stop();
+  service = await startService(port, options);
+}
+
+async function signIn(loginPath: string, credentials: { userName: string; password: string }) {
+  await open(loginPath);
+  await page.getByPlaceholder(/username|اسم المستخدم/i).fill(credentials.userName);
+  await page.getByPlaceholder(/password|كلمة المرور/i).fill(credentials.password);
+  await page.locator("form button[type=submit]").click();
+}
+
+function toasts() {
+  return page.locator("[data-sonner-toast]");
+}
+
+async function box(locator: ReturnType<Page["locator"]>) {
+  const rect = await locator.boundingBox();
+  if (!rect) throw new Error("element not visible");
+  return rect;
+}
+
+// Remembers every token the service hands out, so the console check can look for them.
+function collectTokens(page: Page) {
+  page.on("response", async (response) => {
+    if (!response.url().startsWith(serviceUrl) || !/auth\/(login|refresh-token)$/.test(response.url())) return;
+    try {
+      const body = (await response.json()) as { data?: { accessToken?: string; refreshToken?: string } };
+      for (const token of [body.data?.accessToken, body.data?.refreshToken]) if (token) secrets.add(token);
+    } catch {
+      // A refused sign-in carries no tokens.
+    }
+  });
+  page.on("request", (request) => {
+    if (request.url().startsWith(serviceUrl) && request.method() !== "OPTIONS") serviceRequests.push(request);
+  });
+}
+
+function requestsSince(start: number) {
+  return serviceRequests.slice(start).map((request) => `${request.method()} ${new URL(request.url()).pathname}`);
+}
+
+beforeAll(async () => {
+  port = await freePort();
+  serviceUrl = `http://127.0.0.1:${port}`;
+  service = await startService(port);
+  dist = buildInterfaceFor(serviceUrl);
+  server = await serveFolder(dist);
+  browser = await launchChromium({ width: 1280, height: 800 });
+  page = browser.page;
+  collectTokens(page);
+});
+
+afterEach(() => {
+  const leaks = browser.consoleMessages.filter((message) => [...secrets].some((secret) => message.includes(secret)));
+  expect(leaks).toEqual([]);
+});
+
+afterAll(async () => {
+  await browser?.close();
+  await server?.close();
+  await service?.stop();
+  if (dist) rmSync(dist, { recursive: true, force: true });
+});
+
+describe("sign-in screens in Chromium against the local service", () => {
+  it("start in Arabic, mirror their corners with the language, and keep the language over a reload", async () => {
+    await open("/");
+    await page.getByRole("link", { name: "مسؤول مؤسسة" }).waitFor();
+    expect(await page.evaluate(() => [document.documentElement.lang, document.documentElement.dir])).toEqual(["ar", "rtl"]);
+    await saveScreenshot(page, "auth-landing-ar");
+
+    await page.getByRole("link", { name: "مسؤول مؤسسة" }).click();
+    await landsOn("/login");
+    const width = page.viewportSize()!.width;
+    const backAr = await box(page.getByRole("link", { name: "رجوع" }));
+    const toggleAr = await box(page.getByRole("button", { name: "English" }));
+    expect(backAr.x).toBeGreaterThan(width / 2);
+    expect(toggleAr.x).toBeLessThan(width / 2);
+    await saveScreenshot(page, "auth-login-ar");
+
+    await page.getByRole("button", { name: "English" }).click();
+    await page.getByRole("heading", { name: "Organization Login" }).waitFor();
+    const backEn = await box(page.getByRole("link", { name: "Go Back" }));
+    const toggleEn = await box(page.getByRole("button", { name: "عربي" }));
+    expect(backEn.x).toBeLessThan(width / 2);
+    expect(toggleEn.x).toBeGreaterThan(width / 2);
+    expect(await page.evaluate(() => document.documentElement.dir)).toBe("ltr");
+    await saveScreenshot(page, "auth-login-en");
+
+    await page.reload();
+    await page.getByRole("heading", { name: "Organization Login" }).waitFor();
+    await page.getByRole("link", { name: "Go Back" }).click();
+    await landsOn("/");
+    await page.getByRole("link", { name: "ER Administrator" }).waitFor();
+    await saveScreenshot(page, "auth-landing-en");
+  });
+
+  it("show the validation messages and send nothing", async () => {
+    const start = serviceRequests.length;
+    await open("/login");
+    await page.getByRole("button", { name: "Login" }).click();
+    await page.getByText("Username must be at least 3 characters").waitFor();
+    await page.getByText("Password must be at least 12 characters").waitFor();
+    await page.getByPlaceholder("Enter your username").fill("abc");
+    await page.getByText("Username must be at least 3 characters").waitFor({ state: "detached" });
+    await page.getByPlaceholder("Enter your password").fill("11-chars-pw");
+    expect(await page.getByText("Password must be at least 12 characters").count()).toBe(1);
+    await saveScreenshot(page, "auth-login-validation-en");
+    expect(requestsSince(start)).toEqual([]);
+  });
+
+  it("explain a wrong organization password with the failure text and one notification", async () => {
+    await signIn("/login", { userName: ORGANIZATION.userName, password: WRONG_PASSWORD });
+    const text = `Request failed with status code 401 Unauthorized: POST ${serviceUrl}/api/organization/auth/login`;
+    await page.getByRole("alert").filter({ hasText: text }).waitFor();
+    await toasts().first().waitFor();
+    expect(await toasts().allTextContents()).toEqual([`Error: ${text} (AUTH_ERROR)`]);
+    expect(await page.getByPlaceholder("Enter your username").inputValue()).toBe(ORGANIZATION.userName);
+    expect(await page.getByPlaceholder("Enter your password").inputValue()).toBe("");
+    expect(pathname()).toBe("/login");
+  });
+
+  it("explain a wrong emergency-room password in words and one notification", async () => {
+    await signIn("/er/login", { userName: EMERGENCY_ROOM.userName, password: WRONG_PASSWORD });
+    await page.getByRole("alert").filter({ hasText: "Invalid username or password" }).waitFor();
+    await toasts().first().waitFor();
+    expect(await toasts().allTextContents()).toEqual(["Invalid username or password"]);
+    await saveScreenshot(page, "auth-er-login-refused-en");
+  });
+});
+
+describe("sessions in Chromium against the local service", () => {
+  it("sign the demo organization in, survive a reload, keep the guards, and sign out", async () => {
+    await signIn("/login", ORGANIZATION);
+    await landsOn("/home");
+    await page.getByText("Successfully logged in").waitFor();
+    expect(await page.getByRole("link", { name: "Home" }).getAttribute("aria-current")).toBe("page");
+    await saveScreenshot(page, "auth-organization-home-en");
+
+    const beforeReload = serviceRequests.length;
+    await page.reload();
+    await page.getByRole("navigation").waitFor();
+    expect(pathname()).toBe("/home");
+    expect(requestsSince(beforeReload)).toEqual([]);
+
+    await open("/er/reports");
+    await landsOn("/er/login");
+    await open("/HOME/");
+    await page.getByRole("navigation").waitFor();
+    expect(await page.getByRole("link", { name: "Home" }).getAttribute("aria-current")).toBe("page");
+    await open("/no-such-screen");
+    await page.getByText("Page Not Found").waitFor();
+
+    await open("/er-rooms");
+    await page.getByRole("button", { name: "عربي" }).click();
+    await page.getByRole("link", { name: "غرف الطوارئ" }).waitFor();
+    const sidebar = await box(page.locator("aside"));
+    expect(sidebar.x + sidebar.width).toBeCloseTo(page.viewportSize()!.width, 0);
+    await saveScreenshot(page, "auth-organization-frame-ar");
+    await page.getByRole("button", { name: "English" }).click();
+    expect((await box(page.locator("aside"))).x).toBe(0);
+
+    await page.getByRole("button", { name: "Logout" }).click();
+    await landsOn("/");
+    await page.getByRole("link", { name: "Organization" }).waitFor();
+    await open("/home");
+    await landsOn("/login");
+    expect(await page.evaluate(() => JSON.parse(localStorage.getItem("auth-storage") ?? "{}").state)).toEqual({
+      accessToken: null,
+      refreshToken: null,
+      organization: null,
+      emergencyRoom: null,
+      authType: null,
+    });
+  });
+
+  it("sign er-central in to its reports, keep it off the organization screens, and sign out", async () => {
+    await signIn("/er/login", EMERGENCY_ROOM);
+    await landsOn("/er/reports");
+    expect(await page.getByRole("link", { name: "Reports" }).getAttribute("aria-current")).toBe("page");
+    expect(await page.getByRole("link", { name: "Emergency Rooms" }).count()).toBe(0);
+    await saveScreenshot(page, "auth-emergency-room-reports-en");
+
+    await open("/er-rooms");
+    await landsOn("/login");
+    await open("/");
+    await landsOn("/er/reports");
+
+    await page.getByRole("button", { name: "Logout" }).click();
+    await landsOn("/");
+    await open("/er/physicians");
+    await landsOn("/er/login");
+  });
+
+  it("refresh an expired access token and repeat the call without the user noticing", async () => {
+    await restartService(["--access-ttl", "2"]);
+    await signIn("/login", ORGANIZATION);
+    await landsOn("/home");
+    await page.waitForTimeout(3_000);
+    const start = serviceRequests.length;
+    const answers: number[] = [];
+    const track = (response: import("playwright-core").Response) => {
+      if (response.url().startsWith(serviceUrl) && response.request().method() !== "OPTIONS") answers.push(response.status());
+    };
+    page.on("response", track);
+    await page.getByRole("button", { name: "Logout" }).click();
+    await landsOn("/");
+    await expect.poll(() => answers.length).toBe(3);
+    page.off("response", track);
+    expect(requestsSince(start)).toEqual([
+      "POST /api/organization/logout",
+      "POST /api/organization/auth/refresh-token",
+      "POST /api/organization/logout",
+    ]);
+    expect(answers).toEqual([401, 200, 200]);
+    const [first, , repeat] = serviceRequests.slice(start);
+    expect(repeat.headers().authorization).not.toBe(first.headers().authorization);
+    expect(await page.locator("[data-sonner-toast][data-type=error], [data-variant=error]").count()).toBe(0);
+  });
+
+  it("tell the user in words when the service is stopped, and stay on the screen", async () => {
+    await restartService();
+    await signIn("/login", ORGANIZATION);
+    await landsOn("/home");
+    await service!.stop();
+    service = undefined;
+
+    await page.getByRole("button", { name: "Logout" }).click();
+    await landsOn("/");
+
+    await signIn("/login", ORGANIZATION);
+    await page.getByRole("alert").filter({ hasText: "Failed to fetch" }).waitFor();
+    expect(await toasts().allTextContents()).toEqual(["Error: Failed to fetch (AUTH_ERROR)"]);
+    expect(pathname()).toBe("/login");
+    expect(await page.getByPlaceholder("Enter your username").inputValue()).toBe(ORGANIZATION.userName);
+    await saveScreenshot(page, "auth-service-stopped-en");
+  });
+});
