@@ -100,6 +100,14 @@ describe("sign-in screens in Chromium against the local service", () => {
     await open("/");
     await page.getByRole("link", { name: "مسؤول مؤسسة" }).waitFor();
     expect(await page.evaluate(() => [document.documentElement.lang, document.documentElement.dir])).toEqual(["ar", "rtl"]);
+    const background = await page.evaluate(() => ({
+      viewBox: document.querySelector("[data-testid=sign-in-background]")?.getAttribute("viewBox"),
+      motions: document.getAnimations().map((animation) => (animation as CSSAnimation).animationName).sort(),
+    }));
+    expect(background).toEqual({
+      viewBox: "0 0 1600 900",
+      motions: ["circle", "group-1", "group-2", "half-disc", "hexagon", "rhombus", "square", "triangle"].map((name) => `sib-${name}`),
+    });
     await saveScreenshot(page, "auth-landing-ar");
 
     await page.getByRole("link", { name: "مسؤول مؤسسة" }).click();
@@ -154,6 +162,11 @@ describe("sign-in screens in Chromium against the local service", () => {
   });
 
   it("explain a wrong emergency-room password in words and one notification", async () => {
+    await open("/er/login");
+    await page.getByRole("button", { name: "عربي" }).click();
+    await page.getByRole("heading", { name: "تسجيل دخول غرفة الطوارئ" }).waitFor();
+    await saveScreenshot(page, "auth-er-login-ar");
+    await page.getByRole("button", { name: "English" }).click();
     await signIn("/er/login", { userName: EMERGENCY_ROOM.userName, password: WRONG_PASSWORD });
     await page.getByRole("alert").filter({ hasText: "Invalid username or password" }).waitFor();
     await toasts().first().waitFor();
@@ -213,6 +226,11 @@ describe("sessions in Chromium against the local service", () => {
     expect(await page.getByRole("link", { name: "Reports" }).getAttribute("aria-current")).toBe("page");
     expect(await page.getByRole("link", { name: "Emergency Rooms" }).count()).toBe(0);
     await saveScreenshot(page, "auth-emergency-room-reports-en");
+    await page.getByRole("button", { name: "عربي" }).click();
+    await page.getByRole("link", { name: "الأطباء" }).waitFor();
+    await saveScreenshot(page, "auth-emergency-room-reports-ar");
+    await page.getByRole("button", { name: "English" }).click();
+    await page.getByRole("link", { name: "Physicians" }).waitFor();
 
     await open("/er-rooms");
     await landsOn("/login");
