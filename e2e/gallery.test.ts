@@ -1,7 +1,10 @@
+import { readdirSync, readFileSync } from "node:fs";
+import { get } from "node:http";
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import {
   buildGallery,
+  ensureInterfaceBuilt,
   launchChromium,
   saveElementScreenshot,
   saveScreenshot,
@@ -47,7 +50,8 @@ async function firstChildStartsAt(selector: string): Promise<"left" | "right"> {
 }
 
 beforeAll(async () => {
-  server = await serveFolder(buildGallery());
+  // The gallery never calls the service, so it needs no fixed origin and can run beside other suites.
+  server = await serveFolder(buildGallery(), 0);
   browser = await launchChromium({ width: 1280, height: 900 });
   page = browser.page;
 });
@@ -55,6 +59,37 @@ beforeAll(async () => {
 afterAll(async () => {
   await browser?.close();
   await server?.close();
+});
+
+describe("the harness's static server", () => {
+  it.each([
+    ["/er/reports", "text/html"],
+    ["/missing/picture.png", "text/html"],
+    ["/..%2F..%2F..%2Fpackage.json", "text/html"],
+    ["/tekrin.svg", "image/svg+xml"],
+  ])("answers %s as %s", async (path, type) => {
+    // Sent as written: a browser's address parser would tidy the dots away first.
+    const { status, contentType, body } = await new Promise<{ status?: number; contentType?: string; body: string }>(
+      (done, fail) => {
+        get(`${server.url}${path}`, (response) => {
+          let body = "";
+          response.setEncoding("utf8");
+          response.on("data", (chunk) => (body += chunk));
+          response.on("end", () => done({ status: response.statusCode, contentType: response.headers["content-type"], body }));
+        }).on("error", fail);
+      },
+    );
+    expect(status).toBe(200);
+    expect(contentType).toContain(type);
+    if (type === "text/html") expect(body).toContain('<div id="root">');
+  });
+
+  it("builds the gallery apart from the interface the desktop program packs", () => {
+    const packed = ensureInterfaceBuilt();
+    const html = readdirSync(packed, { recursive: true }).map(String).filter((name) => name.endsWith(".html"));
+    expect(html).toEqual(["index.html"]);
+    expect(readFileSync(`${packed}/index.html`, "utf8")).not.toContain("kit gallery");
+  });
 });
 
 describe("the kit gallery in Chromium", () => {
@@ -181,6 +216,27 @@ describe("the kit gallery in Chromium", () => {
     expect((await fontsInUse()).loaded).toEqual(["200", "300", "400", "700", "800", "900"]);
     await saveScreenshot(page, "gallery-en");
     for (const section of sections) await saveElementScreenshot(page.getByTestId(section), `gallery-en-${section}`);
+  });
+
+  it("keeps three notices in view, pauses them under the pointer and lets them expire after", async () => {
+    await page.mouse.move(5, 5);
+    await page.locator("[data-sonner-toast]").first().waitFor({ state: "detached", timeout: 15_000 }).catch(() => undefined);
+    for (let i = 0; i < 5; i++) await page.getByTestId("raise-default").click();
+    const notices = page.locator("[data-sonner-toast]");
+    expect(await notices.count()).toBe(5);
+    expect(await page.locator("[data-sonner-toast][data-visible=true]").count()).toBe(3);
+
+    const front = notices.last();
+    const frontBox = (await front.boundingBox())!;
+    await page.mouse.move(frontBox.x + frontBox.width / 2, frontBox.y + frontBox.height / 2);
+    await page.locator("[data-sonner-toast][data-expanded=true]").first().waitFor();
+    await page.waitForTimeout(5_000);
+    expect(await notices.count()).toBe(5);
+
+    await page.mouse.move(5, 5);
+    await page.waitForFunction(() => document.querySelectorAll("[data-sonner-toast]").length === 0, undefined, {
+      timeout: 10_000,
+    });
   });
 
   it("leaves no script errors behind", () => {

@@ -47,7 +47,10 @@ function fileFor(root: string, requestUrl: string): string {
   return inside && isFile(candidate) ? candidate : resolve(root, "index.html");
 }
 
-/** Serves a built folder on 127.0.0.1:4173 (or the given port) until closed. */
+/**
+ * Serves a built folder on 127.0.0.1:4173, the origin the local service allows,
+ * until closed; port 0 picks a free port for pages that never call the service.
+ */
 export async function serveFolder(folder: string, port = STATIC_PORT): Promise<StaticServer> {
   const root = resolve(folder);
   if (!isFile(resolve(root, "index.html"))) throw new Error(`${root} holds no index.html; build it first`);
@@ -67,8 +70,9 @@ export async function serveFolder(folder: string, port = STATIC_PORT): Promise<S
     server.once("error", fail);
     server.listen(port, STATIC_HOST, () => done());
   });
+  const { port: boundPort } = server.address() as { port: number };
   return {
-    url: `http://${STATIC_HOST}:${port}`,
+    url: `http://${STATIC_HOST}:${boundPort}`,
     close: () =>
       new Promise<void>((done) => {
         server.closeAllConnections();
