@@ -71,7 +71,7 @@ export function LoginForm({ role }: LoginFormProps) {
       </Link>
       <LanguageToggle look="compact" className="absolute end-4 top-4" />
       <div className="w-96 rounded-3xl bg-white p-8 shadow-sm">
-        <h1 className="mb-6 text-2xl font-semibold text-secondary-500">{t(`auth.loginTitle.${role}`)}</h1>
+        <h1 className="mb-6 text-lg font-semibold text-secondary-500">{t(`auth.loginTitle.${role}`)}</h1>
         {errorText ? (
           <p role="alert" className="mb-4 rounded-standard bg-red-50 p-3 text-sm text-red-600">
             {errorText}
