@@ -7,7 +7,7 @@ export function Label({ className, ...props }: ComponentProps<typeof LabelPrimit
   return (
     <LabelPrimitive.Root
       data-slot="label"
-      className={mergeClasses("text-sm leading-none font-medium select-none", className)}
+      className={mergeClasses("text-sm leading-none font-medium", className)}
       {...props}
     />
   );
