@@ -142,6 +142,13 @@ describe("the kit gallery in Chromium", () => {
   it("mirrors rows, tables, tabs and notice cards in Arabic", async () => {
     expect(await firstChildStartsAt("[data-testid=button-variants]")).toBe("right");
     expect(await firstChildStartsAt("[data-testid=tabs-list]")).toBe("right");
+    // Arrow keys follow the reading direction: left moves on to the next tab in Arabic.
+    const tabs = page.getByTestId("tabs-list").getByRole("tab");
+    await tabs.first().focus();
+    await page.keyboard.press("ArrowLeft");
+    expect(await tabs.nth(1).evaluate((tab) => tab === document.activeElement)).toBe(true);
+    await page.keyboard.press("ArrowRight");
+    expect(await tabs.first().evaluate((tab) => tab === document.activeElement)).toBe(true);
     expect(await page.locator("[data-testid=data-table-rows] table").getAttribute("dir")).toBe("rtl");
     expect(await style("[data-testid=data-table-rows] th", "text-align")).toBe("right");
     expect(await style("[data-testid=data-table-rows] td", "text-align")).toBe("right");
