@@ -86,6 +86,7 @@ beforeAll(async () => {
 afterEach(() => {
   const leaks = browser.consoleMessages.filter((message) => [...secrets].some((secret) => message.includes(secret)));
   expect(leaks).toEqual([]);
+  expect(browser.consoleMessages.filter((message) => message.startsWith("pageerror"))).toEqual([]);
 });
 
 afterAll(async () => {
