@@ -2,7 +2,7 @@ import { HTTPError, TimeoutError } from "ky";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { BASE, envelope, fakeService, memorySession, signedIn } from "./fakeService.testkit";
 import { ServiceClient } from "./ServiceClient";
-import type { SessionPort } from "./sessionPort";
+import type { SessionPort } from "./clientEnvironment";
 
 const ORG = "/api/organization";
 const ER = "/api/emergency-room";

@@ -1,6 +1,6 @@
 import ky, { type KyInstance, type KyResponse } from "ky";
 import { isTokenPair, requestTokenPair } from "./refreshTokenPair";
-import type { ClientEnvironment } from "./sessionPort";
+import type { ClientEnvironment } from "./clientEnvironment";
 
 export type QueryParameters = Record<string, string>;
 

@@ -4,7 +4,7 @@ import { sessionPortOf } from "../auth/sessionAccess";
 import { useSessionStore } from "../session";
 import { createAreaCall } from "./areaCall";
 import { ServiceClient } from "./ServiceClient";
-import { AREA_PREFIX, serviceBaseUrl, type ClientEnvironment } from "./sessionPort";
+import { AREA_PREFIX, serviceBaseUrl, type ClientEnvironment } from "./clientEnvironment";
 
 export const serviceEnvironment: ClientEnvironment = {
   baseUrl: serviceBaseUrl(),

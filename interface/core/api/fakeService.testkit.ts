@@ -1,5 +1,5 @@
 import { vi } from "vitest";
-import type { Role, SessionPort, SessionSnapshot, TokenPair } from "./sessionPort";
+import type { Role, SessionPort, SessionSnapshot, TokenPair } from "./clientEnvironment";
 
 export const BASE = "http://service.test";
 

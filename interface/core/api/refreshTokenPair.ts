@@ -1,4 +1,4 @@
-import { AREA_PREFIX, type ClientEnvironment, type Role, type TokenPair } from "./sessionPort";
+import { AREA_PREFIX, type ClientEnvironment, type Role, type TokenPair } from "./clientEnvironment";
 
 export type RefreshOutcome = TokenPair | "refused" | "unreachable";
 

@@ -1,6 +1,6 @@
 import { useQueryClient } from "@tanstack/react-query";
 import { createContext, startTransition, useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
-import type { Role } from "../api/sessionPort";
+import type { Role } from "../api/clientEnvironment";
 import type { AuthService, Credentials } from "./AuthService";
 import type { AccountRecord, SessionStoreAccess } from "./sessionAccess";
 

@@ -3,7 +3,7 @@ import type { ErrorNotice } from "../api/areaCall";
 import type { ApiEnvelope } from "../api/envelope";
 import { isTokenPair, requestTokenPair } from "../api/refreshTokenPair";
 import type { ServiceClient } from "../api/ServiceClient";
-import type { Role, TokenPair } from "../api/sessionPort";
+import type { Role, TokenPair } from "../api/clientEnvironment";
 import type { AccountRecord, SessionStoreAccess } from "./sessionAccess";
 
 export interface Credentials {

@@ -1,4 +1,4 @@
-import type { Role } from "../api/sessionPort";
+import type { Role } from "../api/clientEnvironment";
 
 export function homePathForRole(role: unknown): string {
   if (role === "organization") return "/home";

@@ -1,4 +1,4 @@
-import type { SessionPort } from "../api/sessionPort";
+import type { SessionPort } from "../api/clientEnvironment";
 import type { SessionState, SessionStore } from "../session";
 
 // The session store as authentication and the service client use it (a zustand store).

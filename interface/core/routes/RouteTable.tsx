@@ -1,7 +1,7 @@
 import { lazy } from "react";
 import { Route, Routes } from "react-router";
 import { NotFoundPage } from "../../kit/screens/NotFoundPage";
-import type { Role } from "../api/sessionPort";
+import type { Role } from "../api/clientEnvironment";
 import { LandingPage } from "../signin/LandingPage";
 import { ProtectedRoute } from "./ProtectedRoute";
 

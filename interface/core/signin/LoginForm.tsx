@@ -8,7 +8,7 @@ import { Form, FormControl, FormField, FormItem, FormLabel, FormMessage } from "
 import { Input } from "../../kit/controls/Input";
 import { LanguageToggle, useTranslation } from "../../kit/localization";
 import { showPlainSuccess } from "../../kit/notifications";
-import type { Role } from "../api/sessionPort";
+import type { Role } from "../api/clientEnvironment";
 import { homePathForRole } from "../auth/accessRules";
 import { useAuth } from "../auth/useAuth";
 import { loginSchema, signInErrorText, type LoginInput, type LoginValues } from "./loginSchema";
