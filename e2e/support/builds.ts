@@ -4,7 +4,9 @@ import { join } from "node:path";
 import { galleryDist, interfaceDist, projectRoot } from "./paths";
 
 function run(script: string): void {
-  const result = spawnSync("npm", ["run", "--silent", script], { cwd: projectRoot, stdio: "inherit" });
+  // Vitest sets NODE_ENV to "test", which would make Vite bundle React's development build.
+  const env = { ...process.env, NODE_ENV: "production" };
+  const result = spawnSync("npm", ["run", "--silent", script], { cwd: projectRoot, stdio: "inherit", env });
   if (result.status !== 0) throw new Error(`npm run ${script} failed with status ${result.status}`);
 }
 
