@@ -1,7 +1,8 @@
 import { fileURLToPath } from "node:url";
 import { defineConfig } from "vitest/config";
 
-// Whole-product flows: a real browser or the real window, one file at a time
+// Whole-product flows: a real browser or the real desktop window (desktop/),
+// one file at a time
 // (they share the loopback port 4173 and the machine's two cores).
 export default defineConfig({
   test: {
