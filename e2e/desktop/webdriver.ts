@@ -134,6 +134,23 @@ export class Session {
     return this.call("GET", "/url");
   }
 
+  navigate(url: string): Promise<void> {
+    return this.call("POST", "/url", { url });
+  }
+
+  async type(selector: string, text: string): Promise<void> {
+    const id = await this.find(selector);
+    await this.call("POST", `/element/${id}/value`, { text });
+  }
+
+  private async find(selector: string): Promise<string> {
+    const element = await this.call<Record<string, string>>("POST", "/element", {
+      using: "css selector",
+      value: selector,
+    });
+    return Object.values(element)[0];
+  }
+
   rect(): Promise<Rect> {
     return this.call("GET", "/window/rect");
   }
@@ -152,11 +169,7 @@ export class Session {
   }
 
   async click(selector: string): Promise<void> {
-    const element = await this.call<Record<string, string>>("POST", "/element", {
-      using: "css selector",
-      value: selector,
-    });
-    const id = Object.values(element)[0];
+    const id = await this.find(selector);
     await this.call("POST", `/element/${id}/click`, {});
   }
 
