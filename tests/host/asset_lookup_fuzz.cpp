@@ -1,26 +1,16 @@
 // libFuzzer target: any request path gets an answer from a table that holds
 // the page, and never crashes the lookup.
-#include <brotli/encode.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "compress.h"
 #include "core/asset_table.h"
 
 namespace {
 
-std::string compress(const std::string& raw) {
-  std::string out(BrotliEncoderMaxCompressedSize(raw.size()) + 16, '\0');
-  std::size_t size = out.size();
-  BrotliEncoderCompress(5, 22, BROTLI_MODE_GENERIC, raw.size(), reinterpret_cast<const uint8_t*>(raw.data()), &size,
-                        reinterpret_cast<uint8_t*>(out.data()));
-  out.resize(size);
-  return out;
-}
-
-const std::string kPage = compress("<!doctype html><div id=\"root\"></div>");
-const std::string kScript = compress("export {}");
+const std::string kPage = tekrin::testing::brotli("<!doctype html><div id=\"root\"></div>");
+const std::string kScript = tekrin::testing::brotli("export {}");
 const tekrin::AssetEntry kEntries[] = {
     {"/a-b.js", reinterpret_cast<const unsigned char*>(kScript.data()), kScript.size(), 9},
     {"/broken", reinterpret_cast<const unsigned char*>("xx"), 2, 10},
