@@ -38,7 +38,7 @@ const std::unordered_map<std::string, Text>& catalog() {
       {"unknownPlan",
        {"{field} does not name a subscription plan",
         "الحقل {field} لا يشير إلى خطة اشتراك معروفة"}},
-      {"notFound", {"{what} not found", "{what} غير موجود"}},
+      {"notFound", {"{what} not found", "لم يتم العثور على {what}"}},
       {"routeNotFound", {"No such path", "المسار غير موجود"}},
       {"methodNotAllowed",
        {"This method is not allowed on this path", "هذه الطريقة غير مسموح بها على هذا المسار"}},

@@ -277,6 +277,7 @@ json OrganizationArea::updateOrganization(const Principal& caller, std::int64_t 
 
 void OrganizationArea::changePassword(const Principal& caller, const std::string& oldPassword,
                                       const std::string& newPassword) {
+  checkLength("oldPassword", oldPassword, 1, kMaxPassword);
   checkLength("newPassword", newPassword, kMinPassword, kMaxPassword);
   auto db = database_.acquire();
   auto current =

@@ -94,6 +94,12 @@ void ServiceServer::configure() {
   server.set_payload_max_length(kMaxBody);
   server.set_keep_alive_max_count(1000);
   server.new_task_queue = [] { return new httplib::ThreadPool(16); };
+  // The library's default also sets SO_REUSEPORT, which would let a second
+  // service share a port that is already taken instead of failing to start.
+  server.set_socket_options([](int socket) {
+    int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
 
   server.set_pre_routing_handler(
       [this](const httplib::Request& request, httplib::Response& response) {
@@ -255,6 +261,8 @@ int ServiceServer::bind() {
 }
 
 void ServiceServer::listen() { server_->listen_after_bind(); }
+
+bool ServiceServer::running() const { return server_ && server_->is_running(); }
 
 void ServiceServer::stop() {
   {

@@ -48,6 +48,7 @@ class ServiceServer {
   // Serves until stop(); connections that arrive after bind() wait in the backlog.
   void listen();
   void stop();
+  bool running() const;
   storage::Database& database() { return database_; }
   const ServerOptions& options() const { return options_; }
 

@@ -1,0 +1,258 @@
+#include "domain/credentials.hpp"
+#include "service_fixture.hpp"
+
+namespace tekrin::testing {
+namespace {
+
+// Demo data plus a second organization B with its own hospital, room "er-b",
+// a physician and a case.
+class Access : public ServiceTest {
+ protected:
+  void adjust(http::ServerOptions& options) override { options.settings.openRegistration = true; }
+
+  void SetUp() override {
+    ServiceTest::SetUp();
+    auto created = client_->post(kOrganization + "/", {{"userName", "org-b"},
+                                                       {"password", "org-b-password"},
+                                                       {"name", "Second Group"},
+                                                       {"nameAr", "المجموعة الثانية"}});
+    ASSERT_EQ(created.status, 201) << created.body.dump();
+    organizationB_ = created.body["data"]["id"];
+    {
+      auto db = database().acquire();
+      db->run(
+          "INSERT INTO hospitals (organization_id, name_en, name_ar) VALUES (?, 'B Hospital', "
+          "'مستشفى ب')",
+          {organizationB_});
+      hospitalB_ = db->lastInsertId();
+    }
+    tokenB_ = client_->signIn(kOrganization, "org-b", "org-b-password")["accessToken"];
+    auto room = client_->post(kOrganization + "/emergency-rooms",
+                              {{"standardTypeId", 1},
+                               {"userName", "er-b"},
+                               {"password", "er-b-password"},
+                               {"hospitalId", hospitalB_},
+                               {"latitude", 21.5},
+                               {"longitude", 39.2},
+                               {"organizationId", organizationB_}},
+                              tokenB_);
+    ASSERT_EQ(room.status, 201) << room.body.dump();
+    roomB_ = room.body["data"]["id"];
+
+    tokenA_ = organizationToken();
+    tokenX_ = emergencyRoomToken("er-central");
+    tokenY_ = emergencyRoomToken("er-north");
+    auto physician = client_->post(
+        kEmergencyRoom + "/physicians",
+        {{"drName", "Dr. Y"}, {"specialtyName", "Emergency"}, {"hospitalId", 1}}, tokenY_);
+    ASSERT_EQ(physician.status, 201);
+    physicianY_ = physician.body["data"]["id"];
+    auto cases = client_->get(kEmergencyRoom + "/emergency-cases?limit=1", tokenY_);
+    caseY_ = cases.body["data"][0]["id"];
+  }
+
+  std::string snapshot() {
+    auto db = database().acquire();
+    std::string text;
+    for (const char* table :
+         {"emergency_rooms", "physicians", "emergency_cases", "organizations", "hospitals"}) {
+      for (const auto& row :
+           db->rows(std::string("SELECT count(*), total(id), group_concat(coalesce(") +
+                    (std::string(table) == "emergency_rooms"   ? "latitude || password_hash"
+                     : std::string(table) == "physicians"      ? "dr_name"
+                     : std::string(table) == "emergency_cases" ? "status || specialist_id"
+                     : std::string(table) == "organizations"   ? "name_en"
+                                                               : "name_en") +
+                    ", '')) FROM " + table)) {
+        text += row.text(0) + "/" + std::to_string(row.real(1)) + "/" + row.text(2) + ";";
+      }
+    }
+    return text;
+  }
+
+  std::int64_t organizationB_ = 0;
+  std::int64_t hospitalB_ = 0;
+  std::int64_t roomB_ = 0;
+  std::int64_t physicianY_ = 0;
+  std::int64_t caseY_ = 0;
+  std::string tokenA_, tokenB_, tokenX_, tokenY_;
+};
+
+struct Refusal {
+  std::string method;
+  std::string path;
+  json body;
+};
+
+TEST_F(Access, OrganizationCannotReachAnotherOrganizationsRecords) {
+  const auto before = snapshot();
+  const std::string b = std::to_string(organizationB_);
+  const std::string room = std::to_string(roomB_);
+  const Refusal refusals[] = {
+      {"PATCH", kOrganization + "/emergency-rooms/" + room, {{"latitude", 10.0}}},
+      {"PATCH",
+       kOrganization + "/emergency-rooms/" + room + "/password",
+       {{"password", "taken-over"}}},
+      {"DELETE", kOrganization + "/emergency-rooms/" + room, nullptr},
+      {"GET", kOrganization + "/reports/hospitals/" + std::to_string(hospitalB_), nullptr},
+      {"GET", kOrganization + "/" + b, nullptr},
+      {"PUT", kOrganization + "/" + b, {{"name", "Mine now"}}},
+      {"DELETE", kOrganization + "/" + b, nullptr},
+      {"POST", kOrganization + "/" + b + "/renew-subscription", {{"newPlanId", 3}}},
+      {"GET", kOrganization + "/" + b + "/subscription-status", nullptr},
+      {"POST",
+       kOrganization + "/emergency-rooms",
+       {{"standardTypeId", 1},
+        {"userName", "sneaky-room"},
+        {"password", "sneaky-password"},
+        {"hospitalId", hospitalB_},
+        {"latitude", 1.0},
+        {"longitude", 1.0},
+        {"organizationId", 0}}},
+      {"POST",
+       kOrganization + "/emergency-rooms",
+       {{"standardTypeId", 1},
+        {"userName", "sneaky-room"},
+        {"password", "sneaky-password"},
+        {"hospitalId", 1},
+        {"latitude", 1.0},
+        {"longitude", 1.0},
+        {"organizationId", organizationB_}}},
+      {"PATCH", kOrganization + "/emergency-rooms/1", {{"hospitalId", hospitalB_}}},
+  };
+  for (const auto& refusal : refusals) {
+    SCOPED_TRACE(refusal.method + " " + refusal.path);
+    auto answer = client_->send(refusal.method, refusal.path,
+                                refusal.body.is_null() ? "" : refusal.body.dump(), tokenA_);
+    expectFailure(answer, 404, "NOT_FOUND");
+  }
+  EXPECT_EQ(snapshot(), before);
+
+  // B's records do not show in A's lists either.
+  auto rooms = client_->get(kOrganization + "/emergency-rooms?limit=100", tokenA_);
+  for (const auto& r : rooms.body["data"]) EXPECT_NE(r["id"], roomB_);
+  auto hospitals = client_->get(kOrganization + "/hospitals/names", tokenA_);
+  for (const auto& h : hospitals.body["data"]) EXPECT_NE(h["id"], hospitalB_);
+  auto organizations = client_->get(kOrganization + "/?limit=100", tokenA_);
+  ASSERT_EQ(organizations.body["data"].size(), 1u);
+  EXPECT_EQ(organizations.body["data"][0]["userName"], "demo-org");
+  // A record of someone else looks exactly like one that does not exist.
+  auto missing = client_->send("DELETE", kOrganization + "/emergency-rooms/987654", "", tokenA_);
+  auto foreign = client_->send("DELETE", kOrganization + "/emergency-rooms/" + room, "", tokenA_);
+  EXPECT_EQ(missing.body["error"], foreign.body["error"]);
+}
+
+TEST_F(Access, EmergencyRoomCannotReachAnotherRoomsPhysiciansOrCases) {
+  const auto before = snapshot();
+  const std::string physician = std::to_string(physicianY_);
+  const std::string emergencyCase = std::to_string(caseY_);
+  auto ownCases = client_->get(kEmergencyRoom + "/emergency-cases?limit=1", tokenX_);
+  const std::string ownCase = std::to_string(ownCases.body["data"][0]["id"].get<int>());
+  const Refusal refusals[] = {
+      {"PATCH", kEmergencyRoom + "/physicians/" + physician, {{"drName", "Taken"}}},
+      {"DELETE", kEmergencyRoom + "/physicians/" + physician, nullptr},
+      {"PATCH", kEmergencyRoom + "/emergency-cases/" + emergencyCase, {{"status", "ADMITTED"}}},
+      {"DELETE", kEmergencyRoom + "/emergency-cases/" + emergencyCase, nullptr},
+      {"PATCH", kEmergencyRoom + "/emergency-cases/" + ownCase, {{"specialistId", physicianY_}}},
+      {"GET", kEmergencyRoom + "/hospital/" + std::to_string(hospitalB_), nullptr},
+      {"POST",
+       kEmergencyRoom + "/physicians",
+       {{"drName", "Dr. X"}, {"specialtyName", "Surgery"}, {"hospitalId", hospitalB_}}},
+  };
+  for (const auto& refusal : refusals) {
+    SCOPED_TRACE(refusal.method + " " + refusal.path);
+    auto answer = client_->send(refusal.method, refusal.path,
+                                refusal.body.is_null() ? "" : refusal.body.dump(), tokenX_);
+    expectFailure(answer, 404, "NOT_FOUND");
+  }
+  EXPECT_EQ(snapshot(), before);
+
+  auto physicians = client_->get(kEmergencyRoom + "/physicians?limit=100", tokenX_);
+  for (const auto& p : physicians.body["data"]) EXPECT_EQ(p["emergencyRoomId"], 1);
+  auto names = client_->get(kEmergencyRoom + "/physicians/names", tokenX_);
+  for (const auto& p : names.body["data"]) EXPECT_NE(p["id"], physicianY_);
+  auto cases = client_->get(kEmergencyRoom + "/emergency-cases?limit=100", tokenX_);
+  for (const auto& c : cases.body["data"]) EXPECT_EQ(c["emergencyRoomId"], 1);
+  // Rooms and hospitals of another organization stay out of every room list.
+  auto rooms = client_->get(kEmergencyRoom + "/?limit=100", tokenX_);
+  for (const auto& r : rooms.body["data"]) EXPECT_NE(r["id"], roomB_);
+  auto nearby =
+      client_->get(kEmergencyRoom + "/nearby?latitude=21.5&longitude=39.2&radius=100", tokenX_);
+  EXPECT_TRUE(nearby.body["data"].empty());
+  auto hospitals = client_->get(kEmergencyRoom + "/hospitals", tokenX_);
+  for (const auto& h : hospitals.body["data"]) EXPECT_NE(h["id"], hospitalB_);
+}
+
+TEST_F(Access, TokensOfOneAreaOpenNothingInTheOther) {
+  const std::pair<std::string, std::string> crossings[] = {
+      {kEmergencyRoom + "/physicians", tokenA_},     {kEmergencyRoom + "/emergency-cases", tokenB_},
+      {kEmergencyRoom + "/profile", tokenA_},        {kOrganization + "/emergency-rooms", tokenX_},
+      {kOrganization + "/hospitals/names", tokenY_}, {kOrganization + "/profile", tokenX_},
+  };
+  for (const auto& [path, token] : crossings) {
+    expectFailure(client_->get(path, token), 401, "UNAUTHORIZED");
+  }
+  expectFailure(
+      client_->send("DELETE", kEmergencyRoom + "/emergency-cases/" + std::to_string(caseY_), "",
+                    tokenA_),
+      401, "UNAUTHORIZED");
+}
+
+TEST_F(Access, RegistrationIsClosedUnlessOpened) {
+  server_->stop();
+  thread_.join();
+  auto options = server_->options();
+  options.settings.openRegistration = false;
+  server_.reset();
+  server_ = std::make_unique<http::ServiceServer>(options);
+  client_ = std::make_unique<ServiceClient>(server_->bind());
+  thread_ = std::thread([this] { server_->listen(); });
+  while (!server_->running()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  auto refused =
+      client_->post(kOrganization + "/",
+                    {{"userName", "org-c"}, {"password", "org-c-password"}, {"name", "Third"}});
+  expectFailure(refused, 403, "REGISTRATION_CLOSED");
+}
+
+TEST_F(Access, PlanLimitRefusesAnotherRoomInTheRequestLanguage) {
+  // Organization B is on the basic plan: three rooms at most; it has one.
+  for (int i = 0; i < 2; ++i) {
+    auto answer = client_->post(kOrganization + "/emergency-rooms",
+                                {{"standardTypeId", 2},
+                                 {"userName", "er-b-" + std::to_string(i)},
+                                 {"password", "er-b-password"},
+                                 {"hospitalId", hospitalB_},
+                                 {"latitude", 21.5},
+                                 {"longitude", 39.2},
+                                 {"organizationId", organizationB_}},
+                                tokenB_);
+    ASSERT_EQ(answer.status, 201);
+  }
+  const json body = {{"standardTypeId", 2},
+                     {"userName", "er-b-over"},
+                     {"password", "er-b-password"},
+                     {"hospitalId", hospitalB_},
+                     {"latitude", 21.5},
+                     {"longitude", 39.2},
+                     {"organizationId", organizationB_}};
+  auto english = client_->send("POST", kOrganization + "/emergency-rooms", body.dump(), tokenB_,
+                               {{"appLanguage", "en"}});
+  expectFailure(english, 403, "EMERGENCY_ROOM_LIMIT_REACHED");
+  EXPECT_EQ(english.body["error"]["message"],
+            "The subscription plan allows at most 3 emergency rooms");
+  auto arabic = client_->send("POST", kOrganization + "/emergency-rooms", body.dump(), tokenB_,
+                              {{"appLanguage", "ar"}});
+  expectFailure(arabic, 403, "EMERGENCY_ROOM_LIMIT_REACHED");
+  EXPECT_EQ(arabic.body["error"]["message"], "تسمح خطة الاشتراك بحد أقصى 3 من غرف الطوارئ");
+
+  // Renewing onto a bigger plan lifts the limit.
+  auto renewed =
+      client_->post(kOrganization + "/" + std::to_string(organizationB_) + "/renew-subscription",
+                    {{"newPlanId", 2}}, tokenB_);
+  ASSERT_EQ(renewed.status, 200);
+  EXPECT_EQ(renewed.body["data"]["maxEmergencyRooms"], 10);
+  EXPECT_EQ(client_->post(kOrganization + "/emergency-rooms", body, tokenB_).status, 201);
+}
+
+}  // namespace
+}  // namespace tekrin::testing

@@ -1,0 +1,118 @@
+#include "service_fixture.hpp"
+
+namespace tekrin::testing {
+namespace {
+
+class HttpEdges : public ServiceTest {};
+
+TEST_F(HttpEdges, UnknownPathsAre404AndWrongMethods405) {
+  const auto token = organizationToken();
+  const std::pair<std::string, std::string> unknown[] = {
+      {"GET", "/"},
+      {"GET", "/api"},
+      {"GET", kOrganization + "/emergency-rooms/abc"},
+      {"GET", kOrganization + "/hospitals/names/extra"},
+      {"POST", kOrganization + "/no-such-thing"},
+      {"PATCH", kEmergencyRoom + "/physicians/1/extra"},
+      {"GET", kOrganization + "//emergency-rooms"},
+      {"GET", "/" + std::string(6000, 'a')},
+      {"POST", "/" + std::string(6000, 'a')},
+  };
+  for (const auto& [method, path] : unknown) {
+    SCOPED_TRACE(method + " " + path.substr(0, 60));
+    expectFailure(client_->send(method, path, method == "GET" ? "" : "{}", token), 404,
+                  "NOT_FOUND");
+  }
+  const std::pair<std::string, std::string> wrongMethod[] = {
+      {"PUT", kOrganization + "/hospitals/names"}, {"DELETE", kOrganization + "/emergency-rooms"},
+      {"GET", kOrganization + "/auth/login"},      {"POST", kEmergencyRoom + "/emergency-cases/1"},
+      {"PUT", kEmergencyRoom + "/physicians/1"},
+  };
+  for (const auto& [method, path] : wrongMethod) {
+    SCOPED_TRACE(method + " " + path);
+    auto answer =
+        client_->send(method, path, method == "GET" || method == "DELETE" ? "" : "{}", token);
+    expectFailure(answer, 405, "METHOD_NOT_ALLOWED");
+    EXPECT_FALSE(answer.header("Allow").empty());
+  }
+  // Identifiers too long for a number are simply not found.
+  expectFailure(client_->del(kOrganization + "/emergency-rooms/99999999999999999999999", token),
+                404, "NOT_FOUND");
+}
+
+TEST_F(HttpEdges, AreaRootsAnswerWithAndWithoutTheTrailingSlash) {
+  const auto token = organizationToken();
+  expectPaged(client_->get(kOrganization + "/", token), 1, 10);
+  expectPaged(client_->get(kOrganization, token), 1, 10);
+}
+
+TEST_F(HttpEdges, AllowedOriginsGetTheCorsGrantAndOthersDoNot) {
+  for (const std::string origin : {"tekrin://app", "http://127.0.0.1:4173"}) {
+    SCOPED_TRACE(origin);
+    auto preflight = client_->send(
+        "OPTIONS", kEmergencyRoom + "/emergency-cases/3", "", "",
+        {{"Origin", origin},
+         {"Access-Control-Request-Method", "PATCH"},
+         {"Access-Control-Request-Headers", "content-type,applanguage,authorization"}});
+    EXPECT_EQ(preflight.status, 204);
+    EXPECT_EQ(preflight.header("Access-Control-Allow-Origin"), origin);
+    const auto methods = preflight.header("Access-Control-Allow-Methods");
+    for (const char* method : {"GET", "POST", "PUT", "PATCH", "DELETE"}) {
+      EXPECT_NE(methods.find(method), std::string::npos) << method;
+    }
+    const auto headers = preflight.header("Access-Control-Allow-Headers");
+    for (const char* header : {"Content-Type", "Accept", "appLanguage", "Authorization"}) {
+      EXPECT_NE(headers.find(header), std::string::npos) << header;
+    }
+    auto call = client_->send("GET", kOrganization + "/reports", "", "", {{"Origin", origin}});
+    EXPECT_EQ(call.status, 401);
+    EXPECT_EQ(call.header("Access-Control-Allow-Origin"), origin);
+    EXPECT_NE(call.header("Access-Control-Expose-Headers").find("Retry-After"), std::string::npos);
+  }
+  for (const std::string origin : {"http://evil.example", "null", "tekrin://app.evil"}) {
+    SCOPED_TRACE(origin);
+    auto preflight = client_->send("OPTIONS", kOrganization + "/reports", "", "",
+                                   {{"Origin", origin}, {"Access-Control-Request-Method", "GET"}});
+    EXPECT_TRUE(preflight.header("Access-Control-Allow-Origin").empty());
+    EXPECT_TRUE(preflight.header("Access-Control-Allow-Methods").empty());
+    auto call =
+        client_->send("POST", kEmergencyRoom + "/auth/login", "{}", "", {{"Origin", origin}});
+    EXPECT_TRUE(call.header("Access-Control-Allow-Origin").empty());
+  }
+}
+
+TEST_F(HttpEdges, ServerOwnRefusalsStillCarryTheEnvelope) {
+  httplib::Client raw("127.0.0.1", client_->port());
+  auto oversized = raw.Post((kEmergencyRoom + "/auth/login").c_str(),
+                            std::string(2 * 1024 * 1024, ' '), "application/json");
+  ASSERT_TRUE(oversized);
+  EXPECT_EQ(oversized->status, 413);
+  auto body = json::parse(oversized->body, nullptr, false);
+  EXPECT_EQ(body["error"]["code"], "PAYLOAD_TOO_LARGE");
+  EXPECT_EQ(body["success"], false);
+}
+
+TEST_F(HttpEdges, ConcurrentWritesAllLand) {
+  const auto token = emergencyRoomToken();
+  std::vector<std::thread> writers;
+  std::atomic<int> created = 0;
+  for (int t = 0; t < 8; ++t) {
+    writers.emplace_back([&, t] {
+      for (int i = 0; i < 10; ++i) {
+        auto answer = client_->post(kEmergencyRoom + "/physicians",
+                                    {{"drName", "Dr. Thread " + std::to_string(t * 100 + i)},
+                                     {"specialtyName", "Load"},
+                                     {"hospitalId", 2}},
+                                    token);
+        if (answer.status == 201) ++created;
+      }
+    });
+  }
+  for (auto& writer : writers) writer.join();
+  EXPECT_EQ(created.load(), 80);
+  auto list = client_->get(kEmergencyRoom + "/physicians?specialtyName=load&limit=1", token);
+  EXPECT_EQ(list.body["meta"]["pagination"]["total_count"], 80);
+}
+
+}  // namespace
+}  // namespace tekrin::testing

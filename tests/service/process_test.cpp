@@ -1,0 +1,253 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "service_fixture.hpp"
+#include "storage/database.hpp"
+
+namespace tekrin::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The real tekrin-service program, its output captured in files.
+class ServiceProcess {
+ public:
+  ServiceProcess(const std::filesystem::path& directory, std::vector<std::string> arguments)
+      : out_(directory / ("out-" + std::to_string(++count_))),
+        err_(directory / ("err-" + std::to_string(count_))) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int out = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int err = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(out, 1);
+      dup2(err, 2);
+      std::vector<char*> argv;
+      static std::string program = TEKRIN_SERVICE_PROGRAM;
+      argv.push_back(program.data());
+      for (auto& argument : arguments) argv.push_back(argument.data());
+      argv.push_back(nullptr);
+      execv(program.c_str(), argv.data());
+      _exit(127);
+    }
+  }
+  ~ServiceProcess() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  // Waits for the ready line and returns the port it names, or 0.
+  int waitUntilListening() {
+    const std::regex ready("listening on http://127\\.0\\.0\\.1:([0-9]+)");
+    for (int i = 0; i < 600; ++i) {
+      std::smatch match;
+      const auto text = output();
+      if (std::regex_search(text, match, ready)) return std::stoi(match[1]);
+      if (exited()) return 0;
+      std::this_thread::sleep_for(50ms);
+    }
+    return 0;
+  }
+  int signalAndWait(int signal) {
+    kill(pid_, signal);
+    return waitAtMost(20s);
+  }
+  int wait() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    exited_ = true;
+    return status;
+  }
+  // Like wait(), but gives up (and fails the test) after the deadline.
+  int waitAtMost(std::chrono::milliseconds deadline) {
+    for (auto waited = 0ms; waited < deadline; waited += 50ms) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        return status;
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    ADD_FAILURE() << "the program did not stop in time";
+    return -1;
+  }
+  bool exited() {
+    if (exited_) return true;
+    int status = 0;
+    exited_ = waitpid(pid_, &status, WNOHANG) == pid_;
+    return exited_;
+  }
+  std::string output() const { return read(out_); }
+  std::string errors() const { return read(err_); }
+
+ private:
+  static std::string read(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  static inline int count_ = 0;
+  std::filesystem::path out_;
+  std::filesystem::path err_;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+};
+
+class Program : public ::testing::Test {
+ protected:
+  std::vector<std::string> arguments(std::vector<std::string> extra = {}) {
+    std::vector<std::string> all = {"--port", "0", "--db", database_.string()};
+    all.insert(all.end(), extra.begin(), extra.end());
+    return all;
+  }
+  TemporaryDirectory directory_;
+  std::filesystem::path database_ = directory_.path() / "nested" / "service.db";
+};
+
+TEST_F(Program, HelpAndBadOptions) {
+  ServiceProcess help(directory_.path(), {"--help"});
+  EXPECT_EQ(WEXITSTATUS(help.waitAtMost(10s)), 0);
+  for (const char* option : {"--port", "--seed-demo", "--allow-origin", "--simulate-arrivals",
+                             "--access-ttl", "--refresh-ttl", "--db", "--host"}) {
+    EXPECT_NE(help.output().find(option), std::string::npos) << option;
+  }
+  const std::vector<std::vector<std::string>> bad = {
+      {"--port", "70000"}, {"--port"}, {"--access-ttl", "soon"}, {"--no-such-option"}};
+  for (const auto& args : bad) {
+    ServiceProcess refused(directory_.path(), args);
+    EXPECT_EQ(WEXITSTATUS(refused.waitAtMost(10s)), 2) << args[0];
+    EXPECT_NE(refused.errors().find("tekrin-service:"), std::string::npos);
+  }
+}
+
+TEST_F(Program, DataSurvivesARestartAndSeedingLeavesItAlone) {
+  std::int64_t physicianId = 0;
+  {
+    ServiceProcess service(directory_.path(), arguments({"--seed-demo"}));
+    const int port = service.waitUntilListening();
+    ASSERT_GT(port, 0) << service.errors();
+    ServiceClient client(port);
+    auto session = client.signIn(kEmergencyRoom, "er-central", "er-central-password");
+    const std::string token = session["accessToken"];
+    auto created = client.post(
+        kEmergencyRoom + "/physicians",
+        {{"drName", "Dr. Persistent"}, {"specialtyName", "Survival"}, {"hospitalId", 2}}, token);
+    ASSERT_EQ(created.status, 201);
+    physicianId = created.body["data"]["id"];
+    auto waited = client.get(kEmergencyRoom + "/physicians?page=1&limit=10&drName=persist", token);
+    EXPECT_EQ(waited.status, 200);
+    EXPECT_EQ(WEXITSTATUS(service.signalAndWait(SIGTERM)), 0);
+
+    // One line per request, with no token, password or body in it.
+    const auto log = service.errors();
+    EXPECT_NE(log.find("POST /api/emergency-room/auth/login 200"), std::string::npos) << log;
+    EXPECT_NE(log.find("GET /api/emergency-room/physicians?page&limit&drName 200"),
+              std::string::npos)
+        << log;
+    for (const std::string secret :
+         {token, session["refreshToken"].get<std::string>(), std::string("er-central-password"),
+          std::string("persist"), std::string("Dr. Persistent")}) {
+      EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+    }
+  }
+  ServiceProcess again(directory_.path(), arguments({"--seed-demo"}));
+  const int port = again.waitUntilListening();
+  ASSERT_GT(port, 0) << again.errors();
+  ServiceClient client(port);
+  const std::string token =
+      client.signIn(kEmergencyRoom, "er-central", "er-central-password")["accessToken"];
+  auto list = client.get(kEmergencyRoom + "/physicians?page=1&limit=50", token);
+  EXPECT_EQ(list.body["meta"]["pagination"]["total_count"], 6);
+  bool found = false;
+  for (const auto& physician : list.body["data"]) found |= physician["id"] == physicianId;
+  EXPECT_TRUE(found);
+}
+
+TEST_F(Program, KilledInTheMiddleOfWritesLosesNoAnsweredWrite) {
+  ServiceProcess service(directory_.path(), arguments({"--seed-demo"}));
+  const int port = service.waitUntilListening();
+  ASSERT_GT(port, 0) << service.errors();
+  ServiceClient client(port);
+  const std::string token =
+      client.signIn(kEmergencyRoom, "er-central", "er-central-password")["accessToken"];
+
+  std::mutex mutex;
+  std::set<std::int64_t> answered;
+  std::atomic<bool> stop = false;
+  std::vector<std::thread> writers;
+  for (int t = 0; t < 4; ++t) {
+    writers.emplace_back([&, t] {
+      httplib::Client raw("127.0.0.1", port);
+      raw.set_read_timeout(5, 0);
+      for (int i = 0; !stop; ++i) {
+        const json body = {{"drName", "Dr. Crash " + std::to_string(t) + "-" + std::to_string(i)},
+                           {"specialtyName", "Durability"},
+                           {"hospitalId", 2}};
+        auto result =
+            raw.Post((kEmergencyRoom + "/physicians").c_str(),
+                     {{"Authorization", "Bearer " + token}}, body.dump(), "application/json");
+        if (!result) break;
+        if (result->status == 201) {
+          std::lock_guard lock(mutex);
+          answered.insert(json::parse(result->body)["data"]["id"].get<std::int64_t>());
+        }
+      }
+    });
+  }
+  std::this_thread::sleep_for(1500ms);
+  service.signalAndWait(SIGKILL);
+  stop = true;
+  for (auto& writer : writers) writer.join();
+  ASSERT_GT(answered.size(), 10u);
+
+  // The file opens cleanly and holds every write that was answered.
+  storage::Database database(database_.string());
+  auto db = database.acquire();
+  EXPECT_EQ(db->row("PRAGMA integrity_check")->text(0), "ok");
+  for (auto id : answered) {
+    EXPECT_EQ(db->count("SELECT count(*) FROM physicians WHERE id = ?", {id}), 1) << id;
+  }
+
+  ServiceProcess again(directory_.path(), arguments());
+  ASSERT_GT(again.waitUntilListening(), 0) << again.errors();
+}
+
+TEST_F(Program, SimulatedArrivalsAddWaitingCases) {
+  ServiceProcess service(directory_.path(), arguments({"--seed-demo", "--simulate-arrivals", "1"}));
+  ASSERT_GT(service.waitUntilListening(), 0) << service.errors();
+  std::this_thread::sleep_for(2500ms);
+  EXPECT_EQ(WEXITSTATUS(service.signalAndWait(SIGTERM)), 0);
+  storage::Database database(database_.string());
+  auto db = database.acquire();
+  // The demo data has 80 cases; arrivals come on top, all awaiting a response.
+  const auto total = db->count("SELECT count(*) FROM emergency_cases");
+  EXPECT_GE(total, 81);
+  EXPECT_EQ(db->count("SELECT count(*) FROM emergency_cases WHERE id > 80 AND status <> "
+                      "'AWAITING_RESPONSE'"),
+            0);
+}
+
+TEST_F(Program, RefusesToStartOnAPortInUse) {
+  ServiceProcess first(directory_.path(), arguments());
+  const int port = first.waitUntilListening();
+  ASSERT_GT(port, 0);
+  ServiceProcess second(directory_.path(),
+                        {"--port", std::to_string(port), "--db", database_.string()});
+  EXPECT_EQ(WEXITSTATUS(second.waitAtMost(10s)), 1);
+  EXPECT_NE(second.errors().find("cannot listen"), std::string::npos) << second.errors();
+}
+
+}  // namespace
+}  // namespace tekrin::testing

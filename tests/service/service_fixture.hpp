@@ -1,0 +1,97 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+
+#include "http/server.hpp"
+
+namespace tekrin::testing {
+
+using nlohmann::json;
+
+struct Answer {
+  int status = 0;
+  json body;
+  httplib::Headers headers;
+  std::string header(const std::string& name) const;
+};
+
+// A fresh temporary directory per test, removed afterwards.
+class TemporaryDirectory {
+ public:
+  TemporaryDirectory();
+  ~TemporaryDirectory();
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A small HTTP client that speaks JSON to one service over loopback.
+class ServiceClient {
+ public:
+  explicit ServiceClient(int port) : port_(port) {}
+  Answer send(const std::string& method, const std::string& path, const std::string& body = "",
+              const std::string& token = "", httplib::Headers headers = {}) const;
+  Answer get(const std::string& path, const std::string& token = "") const {
+    return send("GET", path, "", token);
+  }
+  Answer post(const std::string& path, const json& body, const std::string& token = "") const {
+    return send("POST", path, body.dump(), token);
+  }
+  Answer patch(const std::string& path, const json& body, const std::string& token = "") const {
+    return send("PATCH", path, body.dump(), token);
+  }
+  Answer put(const std::string& path, const json& body, const std::string& token = "") const {
+    return send("PUT", path, body.dump(), token);
+  }
+  Answer del(const std::string& path, const std::string& token = "") const {
+    return send("DELETE", path, "", token);
+  }
+  // Signs in and returns the whole data of the answer (tokens and the record).
+  json signIn(const std::string& area, const std::string& userName,
+              const std::string& password) const;
+  int port() const { return port_; }
+
+ private:
+  int port_;
+};
+
+inline const std::string kOrganization = "/api/organization";
+inline const std::string kEmergencyRoom = "/api/emergency-room";
+
+// A demo database seeded once per test program (with cheap password hashes)
+// and copied for every test, so each test starts from the same data.
+std::filesystem::path demoTemplate();
+
+// Runs the service object on a loopback port over a copy of the demo data.
+class ServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Lets a fixture change the options before the server starts.
+  virtual void adjust(http::ServerOptions&) {}
+
+  std::string organizationToken();
+  std::string emergencyRoomToken(const std::string& userName = "er-central");
+  // A database connection to check what was (not) written.
+  storage::Database& database() { return server_->database(); }
+
+  TemporaryDirectory directory_;
+  std::unique_ptr<http::ServiceServer> server_;
+  std::unique_ptr<ServiceClient> client_;
+  std::thread thread_;
+};
+
+// Checks the fields every answer carries.
+void expectEnvelope(const Answer& answer, bool success);
+void expectFailure(const Answer& answer, int status, const std::string& code);
+void expectPaged(const Answer& answer, std::int64_t page, std::int64_t limit);
+
+}  // namespace tekrin::testing
