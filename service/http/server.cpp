@@ -100,6 +100,9 @@ void ServiceServer::configure() {
     int yes = 1;
     setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
+  // Headers and body leave in separate writes; without this each answer on a
+  // kept-alive connection waits for the peer's delayed acknowledgement.
+  server.set_tcp_nodelay(true);
 
   server.set_pre_routing_handler(
       [this](const httplib::Request& request, httplib::Response& response) {
@@ -116,8 +119,13 @@ void ServiceServer::configure() {
           return httplib::Server::HandlerResponse::Handled;
         }
         // Requests with a body go through the server's own routing, which reads
-        // the body first; everything else is answered here.
-        if (request.method == "POST" || request.method == "PUT" || request.method == "PATCH") {
+        // the body first; everything else is answered here. A request with neither
+        // a length nor chunked encoding has no body (the server's routing would
+        // refuse it), so it is answered here too.
+        const bool hasBody =
+            request.has_header("Content-Length") || request.has_header("Transfer-Encoding");
+        if (hasBody &&
+            (request.method == "POST" || request.method == "PUT" || request.method == "PATCH")) {
           return httplib::Server::HandlerResponse::Unhandled;
         }
         dispatch(request, response);

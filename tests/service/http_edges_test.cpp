@@ -1,3 +1,7 @@
+#include <arpa/inet.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "service_fixture.hpp"
 
 namespace tekrin::testing {
@@ -90,6 +94,43 @@ TEST_F(HttpEdges, ServerOwnRefusalsStillCarryTheEnvelope) {
   auto body = json::parse(oversized->body, nullptr, false);
   EXPECT_EQ(body["error"]["code"], "PAYLOAD_TOO_LARGE");
   EXPECT_EQ(body["success"], false);
+}
+
+// Sends one raw request and returns the status line and everything after it.
+std::string rawExchange(int port, const std::string& request) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return {};
+  }
+  send(fd, request.data(), request.size(), 0);
+  std::string answer;
+  char buffer[4096];
+  for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, n);
+  close(fd);
+  return answer;
+}
+
+TEST_F(HttpEdges, SignOutWithoutAnyBodyOrLengthIsAccepted) {
+  const auto token = organizationToken();
+  const auto answer = rawExchange(client_->port(), "POST " + kOrganization +
+                                                       "/logout HTTP/1.1\r\nHost: localhost\r\n"
+                                                       "Authorization: Bearer " +
+                                                       token + "\r\nConnection: close\r\n\r\n");
+  EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
+  EXPECT_EQ(client_->get(kOrganization + "/profile", token).status, 401);
+  // A write without a body is malformed JSON, not a crash or a 500.
+  const auto room = emergencyRoomToken();
+  const auto patch = rawExchange(client_->port(), "PATCH " + kEmergencyRoom +
+                                                      "/emergency-cases/1 HTTP/1.1\r\n"
+                                                      "Host: localhost\r\nAuthorization: Bearer " +
+                                                      room + "\r\nConnection: close\r\n\r\n");
+  EXPECT_EQ(patch.rfind("HTTP/1.1 400", 0), 0u) << patch;
+  EXPECT_NE(patch.find("INVALID_JSON"), std::string::npos);
 }
 
 TEST_F(HttpEdges, ConcurrentWritesAllLand) {
