@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <semaphore>
 #include <stdexcept>
 
 namespace tekrin::domain {
@@ -12,11 +13,23 @@ void ensureSodium() {
   if (!ready) throw std::runtime_error("libsodium could not start");
 }
 
+// Each Argon2id run takes 64 MiB; a burst of sign-ins waits its turn rather
+// than taking a gigabyte at once.
+std::counting_semaphore<2> hashingSlots(2);
+
+struct HashingSlot {
+  HashingSlot() { hashingSlots.acquire(); }
+  ~HashingSlot() { hashingSlots.release(); }
+  HashingSlot(const HashingSlot&) = delete;
+  HashingSlot& operator=(const HashingSlot&) = delete;
+};
+
 }  // namespace
 
 std::string hashPassword(const std::string& password, bool fast) {
   ensureSodium();
   char out[crypto_pwhash_STRBYTES];
+  HashingSlot slot;
   const auto ops = fast ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
   const auto mem = fast ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
   if (crypto_pwhash_str_alg(out, password.data(), password.size(), ops, mem,
@@ -28,6 +41,7 @@ std::string hashPassword(const std::string& password, bool fast) {
 
 bool verifyPassword(const std::string& hash, const std::string& password) {
   ensureSodium();
+  HashingSlot slot;
   return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
 
