@@ -187,9 +187,13 @@ Lease::~Lease() {
 }
 
 Database::Database(std::string path) : path_(std::move(path)) {
-  auto connection = std::make_unique<Connection>(path_);
-  migrate(*connection);
-  idle_.push_back(std::move(connection));
+  try {
+    auto connection = std::make_unique<Connection>(path_);
+    migrate(*connection);
+    idle_.push_back(std::move(connection));
+  } catch (const StorageError& error) {
+    throw StorageError("cannot use the database " + path_ + ": " + error.what());
+  }
 }
 
 Lease Database::acquire() {
