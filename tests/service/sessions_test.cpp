@@ -24,7 +24,7 @@ const Account kAccounts[] = {
 class Sessions : public ServiceTest {
  protected:
   void adjust(http::ServerOptions& options) override {
-    options.settings.accessTtl = 1s;
+    options.settings.accessTtl = 2s;
     options.settings.refreshGrace = 1500ms;
     options.settings.signInWindow = 1500ms;
   }
@@ -100,7 +100,7 @@ TEST_F(Sessions, ExpiredUnknownAndOtherAreaAccessTokensAre401) {
   expectFailure(basic, 401, "UNAUTHORIZED");
 
   EXPECT_EQ(client_->get(kOrganization + "/reports", organization).status, 200);
-  std::this_thread::sleep_for(1100ms);
+  std::this_thread::sleep_for(2100ms);
   auto expired = client_->get(kOrganization + "/reports", organization);
   expectFailure(expired, 401, "UNAUTHORIZED");
   EXPECT_EQ(expired.header("WWW-Authenticate"), "Bearer");
