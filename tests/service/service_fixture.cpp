@@ -63,16 +63,16 @@ json ServiceClient::signIn(const std::string& area, const std::string& userName,
 }
 
 std::filesystem::path demoTemplate() {
+  // Removed when the test program exits.
+  static TemporaryDirectory directory;
   static std::once_flag once;
-  static TemporaryDirectory* directory = nullptr;
   std::call_once(once, [] {
-    directory = new TemporaryDirectory();  // lives for the whole test program
-    storage::Database database((directory->path() / "demo.db").string());
+    storage::Database database((directory.path() / "demo.db").string());
     auto db = database.acquire();
     storage::seedDemoData(*db, domain::nowSeconds(), true);
     db->exec("PRAGMA wal_checkpoint(TRUNCATE)");
   });
-  return directory->path() / "demo.db";
+  return directory.path() / "demo.db";
 }
 
 void ServiceTest::SetUp() {
