@@ -33,7 +33,7 @@ function ChoiceCard({ to, label, illustration }: ChoiceCardProps) {
         className="absolute inset-0 bg-neutral-100 transition-colors duration-75 group-hover:bg-secondary-200 group-active:bg-secondary-300"
         style={illustrationMask(illustration)}
       />
-      <span className="relative px-3 text-center text-5xl font-bold tracking-tight text-neutral-500 transition-colors duration-75 group-hover:text-secondary-800 group-active:text-secondary-950">
+      <span className="relative px-3 text-center text-5xl leading-[1.2] font-bold tracking-tight text-neutral-500 transition-colors duration-75 group-hover:text-secondary-800 group-active:text-secondary-950">
         {label}
       </span>
     </Link>
