@@ -56,12 +56,7 @@ json EmergencyRoomArea::findPhysician(storage::Connection& db, const Principal& 
 
 json EmergencyRoomArea::hospitals(const Principal& caller, Language language) {
   auto db = database_.acquire();
-  json list = json::array();
-  for (const auto& row : db->rows(kHospitalSelect + "WHERE h.organization_id = ? ORDER BY h.id",
-                                  {caller.organizationId})) {
-    list.push_back(hospitalRecord(row, language));
-  }
-  return list;
+  return organizationHospitals(*db, caller.organizationId, language);
 }
 
 json EmergencyRoomArea::createPhysician(const Principal& caller, const PhysicianInput& input,

@@ -56,12 +56,7 @@ void OrganizationArea::requireSelf(const Principal& caller, std::int64_t organiz
 
 json OrganizationArea::hospitalNames(const Principal& caller, Language language) {
   auto db = database_.acquire();
-  json list = json::array();
-  for (const auto& row : db->rows(kHospitalSelect + "WHERE h.organization_id = ? ORDER BY h.id",
-                                  {caller.organizationId})) {
-    list.push_back(hospitalRecord(row, language));
-  }
-  return list;
+  return organizationHospitals(*db, caller.organizationId, language);
 }
 
 json OrganizationArea::emergencyRoomTypes(Language language) {

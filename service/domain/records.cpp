@@ -106,6 +106,13 @@ json hospitalRecord(const storage::Row& row, Language language) {
           {"organizationId", row.integer(5)}};
 }
 
+json organizationHospitals(storage::Connection& db, std::int64_t organizationId, Language language) {
+  json list = json::array();
+  for (const auto& row : db.rows(kHospitalSelect + "WHERE h.organization_id = ? ORDER BY h.id", {organizationId}))
+    list.push_back(hospitalRecord(row, language));
+  return list;
+}
+
 json emergencyRoomRecord(const storage::Row& row, Language language) {
   return {{"id", row.integer(0)},
           {"userName", row.text(1)},

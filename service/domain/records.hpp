@@ -27,6 +27,7 @@ json physicianRecord(const storage::Row& row, Language language);
 json caseRecord(const storage::Row& row, Language language);
 
 std::optional<json> findOrganization(storage::Connection& db, std::int64_t id, Language language);
+json organizationHospitals(storage::Connection& db, std::int64_t organizationId, Language language);
 std::optional<json> findEmergencyRoom(storage::Connection& db, std::int64_t id, Language language);
 
 // Escapes LIKE wildcards so a name filter matches its text literally, anywhere
