@@ -13,17 +13,6 @@ namespace {
 
 constexpr double kDefaultRadiusKm = 10.0;
 
-json page(storage::Connection& db, const std::string& countSql, const std::string& selectSql,
-          storage::Params params, const PageRequest& request, PagedResult& result,
-          json (*record)(const storage::Row&, Language), Language language) {
-  result.request = request;
-  result.totalCount = db.count(countSql, params);
-  params.emplace_back(request.limit);
-  params.emplace_back(request.offset());
-  for (const auto& row : db.rows(selectSql, params)) result.items.push_back(record(row, language));
-  return result.items;
-}
-
 }  // namespace
 
 double distanceKm(double latitude1, double longitude1, double latitude2, double longitude2) {
@@ -94,11 +83,10 @@ PagedResult EmergencyRoomArea::physicians(const Principal& caller, const PageReq
     where += "AND ph.specialty_name LIKE ? ESCAPE '\\' ";
     params.emplace_back(containsPattern(*filters.specialtyName));
   }
-  PagedResult result;
-  page(*db, "SELECT count(*) FROM physicians ph " + where,
-       kPhysicianSelect + where + "ORDER BY ph.created_at DESC, ph.id DESC LIMIT ? OFFSET ?",
-       params, request, result, physicianRecord, language);
-  return result;
+  return pagedQuery(*db, "SELECT count(*) FROM physicians ph " + where,
+                    kPhysicianSelect + where +
+                        "ORDER BY ph.created_at DESC, ph.id DESC LIMIT ? OFFSET ?",
+                    params, request, physicianRecord, language);
 }
 
 json EmergencyRoomArea::updatePhysician(const Principal& caller, std::int64_t id,
@@ -163,11 +151,9 @@ PagedResult EmergencyRoomArea::cases(const Principal& caller, const PageRequest&
     where += "AND c.hospital_id = ? ";
     params.emplace_back(*filters.hospitalId);
   }
-  PagedResult result;
-  page(*db, "SELECT count(*) FROM emergency_cases c " + where,
-       kCaseSelect + where + "ORDER BY c.created_at DESC, c.id DESC LIMIT ? OFFSET ?", params,
-       request, result, caseRecord, language);
-  return result;
+  return pagedQuery(*db, "SELECT count(*) FROM emergency_cases c " + where,
+                    kCaseSelect + where + "ORDER BY c.created_at DESC, c.id DESC LIMIT ? OFFSET ?",
+                    params, request, caseRecord, language);
 }
 
 json EmergencyRoomArea::updateCase(const Principal& caller, std::int64_t id,
@@ -253,14 +239,12 @@ PagedResult EmergencyRoomArea::emergencyRooms(const Principal& caller, const Pag
         "OR t.name_ar LIKE ? ESCAPE '\\') ";
     for (int i = 0; i < 3; ++i) params.emplace_back(containsPattern(*filters.name));
   }
-  PagedResult result;
-  page(*db,
-       "SELECT count(*) FROM emergency_rooms r JOIN emergency_room_types t "
-       "ON t.id = r.standard_type_id " +
-           where,
-       kEmergencyRoomSelect + where + "ORDER BY r.id LIMIT ? OFFSET ?", params, request, result,
-       emergencyRoomRecord, language);
-  return result;
+  return pagedQuery(*db,
+                    "SELECT count(*) FROM emergency_rooms r JOIN emergency_room_types t "
+                    "ON t.id = r.standard_type_id " +
+                        where,
+                    kEmergencyRoomSelect + where + "ORDER BY r.id LIMIT ? OFFSET ?", params,
+                    request, emergencyRoomRecord, language);
 }
 
 json EmergencyRoomArea::emergencyRoomsOfHospital(const Principal& caller, std::int64_t hospitalId,

@@ -82,16 +82,9 @@ PagedResult OrganizationArea::emergencyRooms(const Principal& caller, const Page
     where += "AND r.user_name LIKE ? ESCAPE '\\' ";
     params.emplace_back(containsPattern(*userName));
   }
-  PagedResult result;
-  result.request = page;
-  result.totalCount = db->count("SELECT count(*) FROM emergency_rooms r " + where, params);
-  params.emplace_back(page.limit);
-  params.emplace_back(page.offset());
-  for (const auto& row :
-       db->rows(kEmergencyRoomSelect + where + "ORDER BY r.id LIMIT ? OFFSET ?", params)) {
-    result.items.push_back(emergencyRoomRecord(row, language));
-  }
-  return result;
+  return pagedQuery(*db, "SELECT count(*) FROM emergency_rooms r " + where,
+                    kEmergencyRoomSelect + where + "ORDER BY r.id LIMIT ? OFFSET ?", params, page,
+                    emergencyRoomRecord, language);
 }
 
 json OrganizationArea::createEmergencyRoom(const Principal& caller, const NewEmergencyRoom& input,
@@ -318,16 +311,9 @@ PagedResult OrganizationArea::organizations(const Principal& caller, const PageR
                  : "AND (o.subscription_expires_at IS NULL OR o.subscription_expires_at <= ?) ";
     params.emplace_back(nowSeconds());
   }
-  PagedResult result;
-  result.request = page;
-  result.totalCount = db->count("SELECT count(*) FROM organizations o " + where, params);
-  params.emplace_back(page.limit);
-  params.emplace_back(page.offset());
-  for (const auto& row :
-       db->rows(kOrganizationSelect + where + "ORDER BY o.id LIMIT ? OFFSET ?", params)) {
-    result.items.push_back(organizationRecord(row, language));
-  }
-  return result;
+  return pagedQuery(*db, "SELECT count(*) FROM organizations o " + where,
+                    kOrganizationSelect + where + "ORDER BY o.id LIMIT ? OFFSET ?", params, page,
+                    organizationRecord, language);
 }
 
 json OrganizationArea::subscriptionStatus(storage::Connection& db, std::int64_t id) {

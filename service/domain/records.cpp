@@ -113,6 +113,19 @@ json organizationHospitals(storage::Connection& db, std::int64_t organizationId,
   return list;
 }
 
+PagedResult pagedQuery(storage::Connection& db, const std::string& countSql,
+                       const std::string& selectSql, storage::Params params,
+                       const PageRequest& request,
+                       json (*record)(const storage::Row&, Language), Language language) {
+  PagedResult result;
+  result.request = request;
+  result.totalCount = db.count(countSql, params);
+  params.emplace_back(request.limit);
+  params.emplace_back(request.offset());
+  for (const auto& row : db.rows(selectSql, params)) result.items.push_back(record(row, language));
+  return result;
+}
+
 json emergencyRoomRecord(const storage::Row& row, Language language) {
   return {{"id", row.integer(0)},
           {"userName", row.text(1)},

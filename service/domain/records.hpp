@@ -5,6 +5,7 @@
 #include <string>
 
 #include "domain/messages.hpp"
+#include "domain/paging.hpp"
 #include "storage/database.hpp"
 
 namespace tekrin::domain {
@@ -28,6 +29,13 @@ json caseRecord(const storage::Row& row, Language language);
 
 std::optional<json> findOrganization(storage::Connection& db, std::int64_t id, Language language);
 json organizationHospitals(storage::Connection& db, std::int64_t organizationId, Language language);
+
+// Counts the filtered rows, then reads one page of them; selectSql ends with
+// "LIMIT ? OFFSET ?", which this fills in after the filter parameters.
+PagedResult pagedQuery(storage::Connection& db, const std::string& countSql,
+                       const std::string& selectSql, storage::Params params,
+                       const PageRequest& request,
+                       json (*record)(const storage::Row&, Language), Language language);
 std::optional<json> findEmergencyRoom(storage::Connection& db, std::int64_t id, Language language);
 
 // Escapes LIKE wildcards so a name filter matches its text literally, anywhere
