@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/app_context.h"
@@ -82,19 +83,28 @@ std::string json_of(JSCValue* value) {
   return out;
 }
 
+// Accepts a message only from the application's own page and only with the
+// named text field; otherwise rejects the page's promise and gives nothing.
+std::optional<nlohmann::json> read_message(const Host& host, JSCValue* message, WebKitScriptMessageReply* reply,
+                                           const char* field, const char* malformed) {
+  if (!is_app_page(host.view)) {
+    webkit_script_message_reply_return_error_message(reply, "only the application's page may call the host");
+    return std::nullopt;
+  }
+  auto request = nlohmann::json::parse(json_of(message), nullptr, false);
+  if (!request.is_object() || !request.contains(field) || !request[field].is_string()) {
+    webkit_script_message_reply_return_error_message(reply, malformed);
+    return std::nullopt;
+  }
+  return request;
+}
+
 gboolean on_command(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data) {
-  auto* host = static_cast<Host*>(data);
-  if (!is_app_page(host->view)) {
-    webkit_script_message_reply_return_error_message(reply, "commands are only answered for the application's page");
-    return TRUE;
-  }
-  const auto request = nlohmann::json::parse(json_of(message), nullptr, false);
-  if (!request.is_object() || !request.contains("command") || !request["command"].is_string()) {
-    webkit_script_message_reply_return_error_message(reply, "a command call needs a command name");
-    return TRUE;
-  }
-  const auto args = request.contains("args") ? request["args"] : nlohmann::json::object();
-  const auto result = invoke_command(request["command"].get<std::string>(), args);
+  const auto request =
+      read_message(*static_cast<Host*>(data), message, reply, "command", "a command call needs a command name");
+  if (!request) return TRUE;
+  const auto args = request->contains("args") ? request->at("args") : nlohmann::json::object();
+  const auto result = invoke_command(request->at("command").get<std::string>(), args);
   if (const auto* error = std::get_if<CommandError>(&result)) {
     webkit_script_message_reply_return_error_message(reply, error->message.c_str());
     return TRUE;
@@ -142,17 +152,10 @@ bool open_externally(Host* host, const std::string& uri, std::string& error) {
 
 gboolean on_open(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data) {
   auto* host = static_cast<Host*>(data);
-  if (!is_app_page(host->view)) {
-    webkit_script_message_reply_return_error_message(reply, "links are only opened for the application's page");
-    return TRUE;
-  }
-  const auto request = nlohmann::json::parse(json_of(message), nullptr, false);
-  if (!request.is_object() || !request.contains("path") || !request["path"].is_string()) {
-    webkit_script_message_reply_return_error_message(reply, "invalid args `path` for command `open`");
-    return TRUE;
-  }
+  const auto request = read_message(*host, message, reply, "path", "invalid args `path` for command `open`");
+  if (!request) return TRUE;
   std::string error;
-  if (!open_externally(host, request["path"].get<std::string>(), error)) {
+  if (!open_externally(host, (*request)["path"].get<std::string>(), error)) {
     webkit_script_message_reply_return_error_message(reply, error.c_str());
     return TRUE;
   }
