@@ -1,6 +1,6 @@
 import { HTTPError, TimeoutError } from "ky";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { BASE, envelope, fakeService, memorySession, signedIn } from "./fakeService.testkit";
+import { BASE, envelope, fakeService, memorySession, signedIn, settle } from "./fakeService.testkit";
 import { ServiceClient } from "./ServiceClient";
 import type { SessionPort } from "./clientEnvironment";
 
@@ -12,15 +12,6 @@ function clientFor(prefix: string, session: SessionPort = memorySession(), langu
 }
 
 // Runs the call while advancing fake time, and reports how it settled.
-async function settle<T>(call: Promise<T>, ms = 120_000) {
-  const outcome = call.then(
-    (value) => ({ value, error: undefined as unknown }),
-    (error: unknown) => ({ value: undefined, error }),
-  );
-  await vi.advanceTimersByTimeAsync(ms);
-  return outcome;
-}
-
 beforeEach(() => {
   vi.useFakeTimers({ now: new Date("2025-06-01T10:00:00Z") });
 });

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { createAreaCall } from "./areaCall";
-import { BASE, fakeService, memorySession } from "./fakeService.testkit";
+import { BASE, fakeService, memorySession, settle } from "./fakeService.testkit";
 import { ServiceClient } from "./ServiceClient";
 
 const ORG = "/api/organization";
@@ -11,15 +11,6 @@ function setUp() {
   const areaCall = createAreaCall(notices);
   const client = new ServiceClient(ORG, { baseUrl: BASE, session: memorySession(), language: () => "en" });
   return { service, notices, areaCall, client };
-}
-
-async function settle<T>(call: Promise<T>) {
-  const outcome = call.then(
-    (value) => ({ value, error: undefined as unknown }),
-    (error: unknown) => ({ value: undefined, error }),
-  );
-  await vi.advanceTimersByTimeAsync(120_000);
-  return outcome;
 }
 
 beforeEach(() => vi.useFakeTimers());

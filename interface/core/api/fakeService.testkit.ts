@@ -103,3 +103,14 @@ export function memorySession(initial: Partial<SessionSnapshot> = {}) {
 export function signedIn(role: Role = "organization") {
   return memorySession({ accessToken: "access-1", refreshToken: "refresh-1", authType: role });
 }
+
+// Runs the fake clock far enough for every retry and time-out to play out,
+// and reports how the call ended.
+export async function settle<T>(call: Promise<T>, ms = 120_000) {
+  const outcome = call.then(
+    (value) => ({ value, error: undefined as unknown }),
+    (error: unknown) => ({ value: undefined, error }),
+  );
+  await vi.advanceTimersByTimeAsync(ms);
+  return outcome;
+}

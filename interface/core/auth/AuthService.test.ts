@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { BASE, envelope, fakeService } from "../api/fakeService.testkit";
+import { BASE, envelope, fakeService, settle } from "../api/fakeService.testkit";
 import { ServiceClient } from "../api/ServiceClient";
 import { AuthService } from "./AuthService";
 import { memorySessionStore } from "./memorySessionStore.testkit";
@@ -24,15 +24,6 @@ function setUp(initial: Partial<SessionFields> = {}) {
     reloadAt,
   });
   return { service, session, auth, showErrorToast, reloadAt };
-}
-
-async function settle<T>(call: Promise<T>) {
-  const outcome = call.then(
-    (value) => ({ value, error: undefined as unknown }),
-    (error: unknown) => ({ value: undefined, error }),
-  );
-  await vi.advanceTimersByTimeAsync(120_000);
-  return outcome;
 }
 
 const signedInOrganization: Partial<SessionFields> = {
