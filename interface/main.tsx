@@ -1,8 +1,8 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { initLocalization } from "./kit/localization";
-import { App } from "./core/App";
-import { createQueryClient } from "./core/routes/queryClient";
+import { App } from "./app/App";
+import { createQueryClient } from "./app/queryClient";
 import "./main.css";
 
 // The session store restores itself when its module loads; the language is set before the first drawing.

@@ -5,7 +5,7 @@ import { errorToastText } from "../../kit/notifications";
 import { BASE, envelope } from "../api/fakeService.testkit";
 import { AuthGuard } from "../auth/AuthGuard";
 import { EMERGENCY_ROOM, ORGANIZATION, organizationSession, renderWithAuth } from "../auth/authFixture.testkit";
-import { AuthenticatedRoutes } from "../routes/AuthenticatedRoutes";
+import { AuthenticatedRoutes } from "../../app/AuthenticatedRoutes";
 import { signInErrorText } from "./loginSchema";
 
 function renderSignIn(path: string, session = {}) {

@@ -1,5 +1,5 @@
 import { QueryClient } from "@tanstack/react-query";
-import type { SessionStoreAccess } from "../auth/sessionAccess";
+import type { SessionStoreAccess } from "../core/auth/sessionAccess";
 
 const FIVE_MINUTES_MS = 300_000;
 

@@ -1,12 +1,12 @@
 import { fireEvent, screen } from "@testing-library/react";
 import { beforeAll, describe, expect, it, vi } from "vitest";
-import { changeLanguage } from "../../kit/localization";
-import { AuthGuard } from "../auth/AuthGuard";
-import { organizationSession, renderWithAuth } from "../auth/authFixture.testkit";
+import { changeLanguage } from "../kit/localization";
+import { AuthGuard } from "../core/auth/AuthGuard";
+import { organizationSession, renderWithAuth } from "../core/auth/authFixture.testkit";
 import { AuthenticatedRoutes } from "./AuthenticatedRoutes";
 
 let failures = 1;
-vi.mock("../../organization/DashboardScreen", () => ({
+vi.mock("../organization/DashboardScreen", () => ({
   default: function BrokenDashboard() {
     if (failures > 0) throw new Error("the dashboard broke");
     return <p>dashboard drawn</p>;

@@ -4,13 +4,13 @@ import { BrowserRouter } from "react-router";
 import { NotificationHost } from "../kit/notifications/NotificationHost";
 import { showErrorText } from "../kit/notifications/errorToasts";
 import { ErrorBoundary } from "../kit/screens/ErrorBoundary";
-import { AuthGuard } from "./auth/AuthGuard";
-import { AuthNavigator } from "./auth/AuthNavigator";
-import { AuthProvider } from "./auth/AuthProvider";
-import { authService } from "./auth/sharedAuthService";
-import { AuthenticatedRoutes } from "./routes/AuthenticatedRoutes";
-import { clearCacheOnSignOut } from "./routes/queryClient";
-import { useSessionStore } from "./session";
+import { AuthGuard } from "../core/auth/AuthGuard";
+import { AuthNavigator } from "../core/auth/AuthNavigator";
+import { AuthProvider } from "../core/auth/AuthProvider";
+import { authService } from "../core/auth/sharedAuthService";
+import { AuthenticatedRoutes } from "./AuthenticatedRoutes";
+import { clearCacheOnSignOut } from "./queryClient";
+import { useSessionStore } from "../core/session";
 
 export function App({ queryClient }: { queryClient: QueryClient }) {
   useEffect(() => clearCacheOnSignOut(useSessionStore, queryClient), [queryClient]);

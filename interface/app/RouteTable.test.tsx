@@ -1,8 +1,8 @@
 import { act, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
-import { changeLanguage } from "../../kit/localization";
-import { AuthGuard } from "../auth/AuthGuard";
-import { emergencyRoomSession, organizationSession, renderWithAuth } from "../auth/authFixture.testkit";
+import { changeLanguage } from "../kit/localization";
+import { AuthGuard } from "../core/auth/AuthGuard";
+import { emergencyRoomSession, organizationSession, renderWithAuth } from "../core/auth/authFixture.testkit";
 import { AuthenticatedRoutes } from "./AuthenticatedRoutes";
 
 function renderRoot(path: string, session = {}) {

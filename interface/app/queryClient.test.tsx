@@ -1,11 +1,11 @@
 import { QueryClientProvider, useQuery } from "@tanstack/react-query";
 import { act, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { BASE, fakeService } from "../api/fakeService.testkit";
-import { ServiceClient } from "../api/ServiceClient";
-import { memorySessionStore } from "../auth/memorySessionStore.testkit";
-import { sessionPortOf } from "../auth/sessionAccess";
-import { organizationSession } from "../auth/authFixture.testkit";
+import { BASE, fakeService } from "../core/api/fakeService.testkit";
+import { ServiceClient } from "../core/api/ServiceClient";
+import { memorySessionStore } from "../core/auth/memorySessionStore.testkit";
+import { sessionPortOf } from "../core/auth/sessionAccess";
+import { organizationSession } from "../core/auth/authFixture.testkit";
 import { clearCacheOnSignOut, createQueryClient } from "./queryClient";
 
 function Reader({ name, read }: { name: string; read: () => Promise<string> }) {
