@@ -11,6 +11,13 @@ bool may_open_externally(std::string_view url) {
   return std::regex_match(url.begin(), url.end(), pattern);
 }
 
+std::optional<std::string> open_refusal(const PermissionGrant& grant, std::string_view window_label,
+                                        std::string_view url) {
+  if (!grant.allows(window_label, "shell:allow-open")) return "opening links is not granted to this window";
+  if (!may_open_externally(url)) return "the address is not allowed to be opened";
+  return std::nullopt;
+}
+
 const std::string_view kLinkInterceptScript = R"JS((function () {
   if (window.__tekrinLinks) return;
   window.__tekrinLinks = true;

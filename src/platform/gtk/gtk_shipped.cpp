@@ -1,0 +1,18 @@
+#include "platform/gtk/gtk_variant.h"
+
+namespace tekrin::platform::variant {
+
+void prepare_process() {
+  // WebKit opens a remote inspector whenever these are set; the shipped
+  // program never offers one.
+  g_unsetenv("WEBKIT_INSPECTOR_SERVER");
+  g_unsetenv("WEBKIT_INSPECTOR_HTTP_SERVER");
+}
+
+bool controlled_by_automation() { return false; }
+
+void attach(Host&) {}
+
+bool divert_open(const std::string&) { return false; }
+
+}  // namespace tekrin::platform::variant

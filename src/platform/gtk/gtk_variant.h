@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "platform/gtk/gtk_host.h"
+
+// What differs between the shipped program and its test and benchmark builds.
+// Each program links exactly one implementation of these.
+namespace tekrin::platform::variant {
+
+// Before GTK starts.
+void prepare_process();
+
+bool controlled_by_automation();
+
+// Once the window and its view exist, before the page loads.
+void attach(Host& host);
+
+// True when the build deals with the address itself instead of the opener.
+bool divert_open(const std::string& uri);
+
+}  // namespace tekrin::platform::variant

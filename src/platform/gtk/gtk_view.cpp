@@ -1,0 +1,27 @@
+#include "platform/gtk/gtk_host.h"
+#include "platform/gtk/gtk_variant.h"
+
+namespace tekrin::platform {
+
+WebKitWebView* make_view(Host& host) {
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  connect_page_bridge(host, content);
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", host.web_context.get(),
+                                            "user-content-manager", content, "is-controlled-by-automation",
+                                            variant::controlled_by_automation(), nullptr));
+  g_object_unref(content);
+  host.view = view;
+
+  WebKitSettings* settings = webkit_web_view_get_settings(view);
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  connect_navigation_policy(host);
+  connect_context_menu(host);
+  connect_zoom_lock(host);
+  host.signals.connect(view, "close", G_CALLBACK(gtk_widget_destroy), host.window, G_CONNECT_SWAPPED);
+  // The page gets no dropped files; the drop would otherwise open them.
+  gtk_drag_dest_unset(GTK_WIDGET(view));
+  return view;
+}
+
+}  // namespace tekrin::platform
