@@ -19,7 +19,8 @@ TEST(EmbeddedAssets, HoldEveryBuiltFileByteForByte) {
   for (const auto& item : fs::recursive_directory_iterator(dist)) {
     if (!item.is_regular_file()) continue;
     ++files;
-    const std::string key = "/" + fs::relative(item.path(), dist).generic_string();
+    // Appended rather than "/" + ...: GCC 12 warns falsely on that form at -O3.
+    const std::string key = std::string("/").append(fs::relative(item.path(), dist).generic_string());
     const AssetEntry* entry = table.find(key);
     ASSERT_NE(entry, nullptr) << key;
     std::ifstream in(item.path(), std::ios::binary);
@@ -37,7 +38,8 @@ TEST(EmbeddedAssets, PageNamesItsIconScriptAndStyleSheetFromTheTable) {
   std::size_t references = 0;
   for (const auto& entry : embedded_assets().entries()) {
     if (entry.key == "/index.html") continue;
-    if (page->body.find("\"" + std::string(entry.key) + "\"") != std::string::npos) ++references;
+    const std::string quoted = std::string("\"").append(entry.key).append("\"");
+    if (page->body.find(quoted) != std::string::npos) ++references;
   }
   EXPECT_GE(references, 3u) << "icon, script and style sheet";
   EXPECT_FALSE(app_icon_png().empty());

@@ -30,5 +30,15 @@ TEST(LinkRule, OpensWebMailAndTelephoneAddressesOnly) {
   for (const auto& [url, allowed] : cases) EXPECT_EQ(may_open_externally(url), allowed) << url;
 }
 
+TEST(LinkRule, OpeningNeedsTheGrantAndTheRule) {
+  const PermissionGrant main_only{"main", {"core:default", "shell:allow-open"}};
+  const PermissionGrant no_shell{"main", {"core:default", ""}};
+  EXPECT_EQ(open_refusal(main_only, "main", "https://example.org/help"), std::nullopt);
+  EXPECT_EQ(open_refusal(main_only, "main", "ftp://example.org"), "the address is not allowed to be opened");
+  EXPECT_EQ(open_refusal(main_only, "other", "https://example.org/help"),
+            "opening links is not granted to this window");
+  EXPECT_EQ(open_refusal(no_shell, "main", "https://example.org/help"), "opening links is not granted to this window");
+}
+
 }  // namespace
 }  // namespace tekrin
