@@ -2,7 +2,6 @@ import { QueryClientProvider, type QueryClient } from "@tanstack/react-query";
 import { useEffect } from "react";
 import { BrowserRouter } from "react-router";
 import { NotificationHost } from "../kit/notifications/NotificationHost";
-import { showErrorText } from "../kit/notifications/errorToasts";
 import { ErrorBoundary } from "../kit/screens/ErrorBoundary";
 import { AuthGuard } from "../core/auth/AuthGuard";
 import { AuthNavigator } from "../core/auth/AuthNavigator";
@@ -17,7 +16,7 @@ export function App({ queryClient }: { queryClient: QueryClient }) {
   return (
     <ErrorBoundary>
       <QueryClientProvider client={queryClient}>
-        <AuthProvider authService={authService} session={useSessionStore} showErrorText={showErrorText}>
+        <AuthProvider authService={authService} session={useSessionStore}>
           <BrowserRouter>
             <AuthNavigator />
             <AuthGuard>

@@ -89,14 +89,13 @@ describe("workspace frames", () => {
     await act(() => changeLanguage("en"));
   });
 
-  it("signs out to the landing chooser", async () => {
+  it("signs out to the landing chooser without waiting for the service", async () => {
     const { service, session } = renderRoot("/home", organizationSession);
-    service.answer("POST", "/api/organization/logout", { status: 200, body: { success: true, data: null, meta: {} } });
+    service.answer("POST", "/api/organization/logout", "hang");
     fireEvent.click(await screen.findByRole("button", { name: "Logout" }));
-    expect(screen.getByRole("status")).toBeTruthy();
     await landsOn("/");
     expect(await screen.findByRole("link", { name: "Organization" })).toBeTruthy();
     expect(session.getState().accessToken).toBeNull();
-    expect(service.seen[0].headers.authorization).toBe("Bearer access-1");
+    await waitFor(() => expect(service.seen[0]?.headers.authorization).toBe("Bearer access-1"));
   });
 });

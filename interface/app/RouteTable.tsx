@@ -1,7 +1,7 @@
 import { lazy } from "react";
 import { Route, Routes } from "react-router";
 import { NotFoundPage } from "../kit/screens/NotFoundPage";
-import type { Role } from "../core/api/clientEnvironment";
+import type { Role } from "../core/session";
 import { LandingPage } from "../core/signin/LandingPage";
 import { ProtectedRoute } from "../core/routes/ProtectedRoute";
 

@@ -1,8 +1,16 @@
 export type { ApiEnvelope, ApiError, ApiMeta, Paged, Pagination } from "./api/envelope";
-export { PAGE_SIZE, pageQuery } from "./api/envelope";
-export { ServiceClient, type QueryParameters } from "./api/ServiceClient";
-export { emergencyRoomCall, emergencyRoomClient, organizationCall, organizationClient } from "./api/areas";
-export type { Role } from "./api/clientEnvironment";
+export { PAGE_SIZE, listOf, pageQuery } from "./api/envelope";
+export type { Hospital, NameTranslation } from "./api/records";
+export { ServiceClient, type CallOptions, type QueryParameters } from "./api/ServiceClient";
+export {
+  emergencyRoomCall,
+  emergencyRoomClient,
+  emergencyRoomWrite,
+  organizationCall,
+  organizationClient,
+  organizationWrite,
+} from "./api/areas";
+export type { Role } from "./session";
 export { useAuth } from "./auth/useAuth";
 export { homePathForRole, loginPathForRole, mustRedirect, roleForPath } from "./auth/accessRules";
 export { OrganizationFrame } from "./frames/OrganizationFrame";

@@ -1,6 +1,6 @@
 import { HTTPError, TimeoutError } from "ky";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { BASE, envelope, fakeService, memorySession, signedIn, settle } from "./fakeService.testkit";
+import { BASE, envelope, fakeService, memorySession, signedIn, settle, type Answer } from "./fakeService.testkit";
 import { ServiceClient } from "./ServiceClient";
 import type { SessionPort } from "./clientEnvironment";
 
@@ -11,7 +11,6 @@ function clientFor(prefix: string, session: SessionPort = memorySession(), langu
   return new ServiceClient(prefix, { baseUrl: BASE, session, language: () => language });
 }
 
-// Runs the call while advancing fake time, and reports how it settled.
 beforeEach(() => {
   vi.useFakeTimers({ now: new Date("2025-06-01T10:00:00Z") });
 });
@@ -118,6 +117,24 @@ describe("retries", () => {
     const { error } = await settle(clientFor(ORG).get("hospitals"));
     expect((error as HTTPError).response.status).toBe(500);
     expect(service.seen).toHaveLength(3);
+  });
+
+  it.each<[string, "post" | "patch" | "put" | "get", Answer[], number]>([
+    ["POST after a network failure", "post", ["network-error", { status: 200, body: envelope(1) }], 1],
+    ["POST after a 500", "post", [{ status: 500 }, { status: 200, body: envelope(1) }], 1],
+    ["POST after 502 and 504", "post", [{ status: 502 }, { status: 504 }, { status: 200, body: envelope(1) }], 3],
+    ["POST after 408 and 429", "post", [{ status: 408 }, { status: 429 }, { status: 200, body: envelope(1) }], 3],
+    ["PATCH after a network failure", "patch", ["network-error", { status: 200, body: envelope(1) }], 2],
+    ["PATCH after a 500", "patch", [{ status: 500 }, { status: 200, body: envelope(1) }], 2],
+    ["GET after a network failure", "get", ["network-error", { status: 200, body: envelope(1) }], 2],
+  ])("%s: %s attempts in all", async (_name, operation, answers, attempts) => {
+    const service = fakeService();
+    service.answer(operation.toUpperCase(), `${ER}/physicians`, ...answers);
+    const client = clientFor(ER);
+    const { value, error } = await settle(operation === "get" ? client.get("physicians") : client[operation]("physicians", { drName: "x" }));
+    expect(service.seen).toHaveLength(attempts);
+    if (attempts === 1) expect(error).toBeDefined();
+    else expect(value).toEqual(envelope(1));
   });
 
   it("retries a network failure", async () => {

@@ -1,16 +1,40 @@
-import ky, { type KyInstance, type KyResponse } from "ky";
+import ky, { isHTTPError, type BeforeRetryState, type KyInstance, type KyResponse } from "ky";
 import { isTokenPair, requestTokenPair } from "./refreshTokenPair";
-import type { ClientEnvironment } from "./clientEnvironment";
+import type { ClientEnvironment, SessionPort } from "./clientEnvironment";
 
 export type QueryParameters = Record<string, string>;
+
+export interface CallOptions {
+  /** False for the sign-in calls: there a 401 refuses the credentials, it is no expired token. */
+  refreshOnUnauthorized?: boolean;
+  /** The session the call acts for; the signed-in one unless given. */
+  session?: SessionPort;
+}
 
 const TIMEOUT_MS = 30_000;
 const REPEAT_TIMEOUT_MS = 10_000;
 const RETRY_STATUSES = [408, 413, 429, 500, 502, 503, 504];
+// The service may have committed a POST that failed with a 500 or lost its answer on the way back;
+// sending it again could create the record twice.
+const POST_RETRY_STATUSES = [408, 413, 429, 502, 503, 504];
 const WAIT_FROM_ANSWER_STATUSES = [413, 429, 503];
 // ky's own defaults leave out POST and PATCH.
 const RETRY_METHODS = ["get", "put", "post", "delete", "patch"];
 const REPEAT_RETRY_METHODS = ["get", "put", "delete"];
+
+function retryFor(method: string) {
+  return {
+    limit: 2,
+    methods: RETRY_METHODS,
+    statusCodes: method === "post" ? POST_RETRY_STATUSES : RETRY_STATUSES,
+    afterStatusCodes: WAIT_FROM_ANSWER_STATUSES,
+  };
+}
+
+// ky retries every failure without an answer; a POST's ends here, after ky's first wait.
+function stopPostRetryWithoutAnswer({ request, error }: BeforeRetryState): void {
+  if (request.method === "POST" && !isHTTPError(error)) throw error;
+}
 
 // One client per service area; everything about the session is read at each attempt.
 export class ServiceClient {
@@ -21,65 +45,65 @@ export class ServiceClient {
     private readonly environment: ClientEnvironment,
   ) {
     const areaRoot = environment.baseUrl + (prefix.endsWith("/") ? prefix : `${prefix}/`);
-    this.http = ky.create({
-      prefixUrl: areaRoot,
-      timeout: TIMEOUT_MS,
-      retry: {
-        limit: 2,
-        methods: RETRY_METHODS,
-        statusCodes: RETRY_STATUSES,
-        afterStatusCodes: WAIT_FROM_ANSWER_STATUSES,
-      },
-      hooks: {
-        beforeRequest: [(request) => this.setHeaders(request)],
-        afterResponse: [(request, _options, response) => this.cureUnauthorized(request, response)],
-      },
-    });
+    this.http = ky.create({ prefixUrl: areaRoot, timeout: TIMEOUT_MS });
   }
 
-  get<T = unknown>(path: string, query?: QueryParameters): Promise<T> {
-    return this.send<T>("get", path, query);
+  get<T = unknown>(path: string, query?: QueryParameters, options?: CallOptions): Promise<T> {
+    return this.send<T>("get", path, query, undefined, options);
   }
 
-  post<T = unknown>(path: string, body?: unknown, query?: QueryParameters): Promise<T> {
-    return this.send<T>("post", path, query, body);
+  post<T = unknown>(path: string, body?: unknown, query?: QueryParameters, options?: CallOptions): Promise<T> {
+    return this.send<T>("post", path, query, body, options);
   }
 
-  put<T = unknown>(path: string, body?: unknown, query?: QueryParameters): Promise<T> {
-    return this.send<T>("put", path, query, body);
+  put<T = unknown>(path: string, body?: unknown, query?: QueryParameters, options?: CallOptions): Promise<T> {
+    return this.send<T>("put", path, query, body, options);
   }
 
-  patch<T = unknown>(path: string, body?: unknown, query?: QueryParameters): Promise<T> {
-    return this.send<T>("patch", path, query, body);
+  patch<T = unknown>(path: string, body?: unknown, query?: QueryParameters, options?: CallOptions): Promise<T> {
+    return this.send<T>("patch", path, query, body, options);
   }
 
-  delete<T = unknown>(path: string, query?: QueryParameters): Promise<T> {
-    return this.send<T>("delete", path, query);
+  delete<T = unknown>(path: string, query?: QueryParameters, options?: CallOptions): Promise<T> {
+    return this.send<T>("delete", path, query, undefined, options);
   }
 
-  private send<T>(method: string, path: string, query?: QueryParameters, body?: unknown): Promise<T> {
+  private send<T>(
+    method: string,
+    path: string,
+    query: QueryParameters | undefined,
+    body: unknown,
+    { refreshOnUnauthorized = true, session = this.environment.session }: CallOptions = {},
+  ): Promise<T> {
     return this.http(path, {
       method,
       searchParams: query,
+      retry: retryFor(method),
       ...(body === undefined ? {} : { json: body }),
+      hooks: {
+        beforeRequest: [(request) => this.setHeaders(request, session)],
+        beforeRetry: [stopPostRetryWithoutAnswer],
+        afterResponse: refreshOnUnauthorized
+          ? [(request, _options, response) => this.cureUnauthorized(request, response, session)]
+          : [],
+      },
     }).json<T>();
   }
 
-  private setHeaders(request: Request): void {
+  private setHeaders(request: Request, session: SessionPort): void {
     const headers = request.headers;
     for (const name of ["Content-Type", "Accept", "appLanguage", "Authorization"]) headers.delete(name);
     headers.set("Content-Type", "application/json");
     headers.set("Accept", "application/json");
     const language = this.environment.language();
     if (language === "ar" || language === "en") headers.set("appLanguage", language);
-    const { accessToken } = this.environment.session.read();
+    const { accessToken } = session.read();
     if (accessToken) headers.set("Authorization", `Bearer ${accessToken}`);
   }
 
   // One refresh and one repeat per call that meets a 401; a 401 that cannot be cured clears the session.
-  private async cureUnauthorized(request: Request, response: KyResponse): Promise<Response> {
+  private async cureUnauthorized(request: Request, response: KyResponse, session: SessionPort): Promise<Response> {
     if (response.status !== 401) return response;
-    const session = this.environment.session;
     const { refreshToken, authType } = session.read();
     if (!refreshToken) {
       session.clear();

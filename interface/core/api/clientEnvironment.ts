@@ -1,4 +1,6 @@
-export type Role = "organization" | "emergency_room";
+import type { Role } from "../session";
+
+export type { Role };
 
 export interface TokenPair {
   accessToken: string;
@@ -31,4 +33,26 @@ export const AREA_PREFIX: Record<Role, string> = {
 
 export function serviceBaseUrl(): string {
   return __SERVICE_URL__.replace(/\/+$/, "");
+}
+
+// A session that has already left the store: a call made for it (the sign-out at the service)
+// may still refresh and repeat, without ever writing a token back into the store.
+export function detachedSession(snapshot: SessionSnapshot): SessionPort {
+  const state: SessionSnapshot = {
+    accessToken: snapshot.accessToken,
+    refreshToken: snapshot.refreshToken,
+    authType: snapshot.authType,
+  };
+  return {
+    read: () => ({ ...state }),
+    replaceTokens(pair) {
+      state.accessToken = pair.accessToken;
+      state.refreshToken = pair.refreshToken;
+    },
+    clear() {
+      state.accessToken = null;
+      state.refreshToken = null;
+      state.authType = null;
+    },
+  };
 }

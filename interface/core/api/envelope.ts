@@ -38,3 +38,8 @@ export function pageQuery(pageIndex: number, pageSize: number = PAGE_SIZE): Reco
 export function isEnvelope(value: unknown): value is ApiEnvelope {
   return typeof value === "object" && value !== null && typeof (value as ApiEnvelope).success === "boolean";
 }
+
+// Screens read lists from the cache already unwrapped; an answer without a list is an empty one.
+export function listOf<T>(envelope: ApiEnvelope<T[] | null> | null | undefined): T[] {
+  return Array.isArray(envelope?.data) ? envelope.data : [];
+}

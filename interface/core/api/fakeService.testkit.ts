@@ -4,7 +4,8 @@ import type { Role, SessionPort, SessionSnapshot, TokenPair } from "./clientEnvi
 export const BASE = "http://service.test";
 
 export type Answer =
-  | { status: number; body?: unknown; headers?: Record<string, string> }
+  // `after`: the answer is held until the promise settles, as a slow service would hold it.
+  | { status: number; body?: unknown; headers?: Record<string, string>; after?: Promise<unknown> }
   | "hang"
   | "network-error";
 
@@ -59,6 +60,7 @@ export function fakeService() {
         request.signal.addEventListener("abort", () => reject(request.signal.reason)),
       );
     }
+    if (answer.after) await answer.after;
     const text = answer.body === undefined ? "" : JSON.stringify(answer.body);
     return new Response(answer.status === 204 ? null : text, {
       status: answer.status,

@@ -139,6 +139,31 @@ describe("sign-in and sign-out", () => {
     expect(context.isLoading).toBe(false);
   });
 
+  it.each([
+    ["a successful sign-in of the other role drops them", { status: 200, body: envelope({ accessToken: "b", refreshToken: "s", emergencyRoom: EMERGENCY_ROOM }) }, 0],
+    ["a refused sign-in keeps them", { status: 401, body: { message: "Invalid credentials" } }, 2],
+  ])("entries cached for an organization: %s", async (_name, answer, left) => {
+    const { service, queryClient } = renderWithAuth(<Screens />, { path: "/er/login", session: organizationSession });
+    await landsOn("/er/login");
+    queryClient.setQueryData(["hospitals-list"], [{ id: 1, name: "the organization's" }]);
+    queryClient.setQueryData(["emergencyRooms", 0, 10], ["a"]);
+    service.answer("POST", "/api/emergency-room/auth/login", answer);
+    await act(() => context.loginEmergencyRoom({ userName: "er-central", password: "er-central-password" }).catch(() => undefined));
+    expect(queryClient.getQueryCache().getAll()).toHaveLength(left);
+    expect(context.isLoading).toBe(false);
+  });
+
+  it("signs out at once while the service's sign-out is still on its way", async () => {
+    const { service, session } = renderWithAuth(<Screens />, { path: "/home", session: organizationSession });
+    await screen.findByText("dashboard");
+    service.answer("POST", "/api/organization/logout", "hang");
+    await act(() => context.logout());
+    await landsOn("/");
+    expect(session.getState()).toMatchObject({ accessToken: null, authType: null });
+    expect(context.organization).toBeNull();
+    await waitFor(() => expect(service.seen.map((request) => request.headers.authorization)).toEqual(["Bearer access-1"]));
+  });
+
   it("reloads the stored role's record through refreshAuth", async () => {
     const { service, session } = renderWithAuth(<Screens />, { path: "/home", session: organizationSession });
     await screen.findByText("dashboard");

@@ -1,6 +1,7 @@
 import { useQueryClient } from "@tanstack/react-query";
 import { createContext, startTransition, useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
-import type { Role } from "../api/clientEnvironment";
+import { hasSession, type Role } from "../session";
+import { homePathForRole } from "./accessRules";
 import type { AuthService, Credentials } from "./AuthService";
 import type { AccountRecord, SessionStoreAccess } from "./sessionAccess";
 
@@ -33,22 +34,22 @@ const STARTING: AuthView = { organization: null, emergencyRoom: null, isLoading:
 export interface AuthProviderProps {
   authService: AuthService;
   session: SessionStoreAccess;
-  showErrorText(text: string): void;
   children: ReactNode;
 }
 
+// The context shows the session as the store holds it; only the authentication service writes it.
 function viewOfSession(session: SessionStoreAccess): AuthView {
-  const { accessToken, authType, organization, emergencyRoom } = session.getState();
-  if (!accessToken || !authType) return { ...STARTING, isLoading: false, isInitialized: true };
+  const state = session.getState();
+  if (!hasSession(state)) return { ...STARTING, isLoading: false, isInitialized: true };
   return {
-    organization: authType === "organization" ? organization : null,
-    emergencyRoom: authType === "emergency_room" ? emergencyRoom : null,
+    organization: state.authType === "organization" ? state.organization : null,
+    emergencyRoom: state.authType === "emergency_room" ? state.emergencyRoom : null,
     isLoading: false,
     isInitialized: true,
   };
 }
 
-export function AuthProvider({ authService, session, showErrorText, children }: AuthProviderProps) {
+export function AuthProvider({ authService, session, children }: AuthProviderProps) {
   const queryClient = useQueryClient();
   const [view, setView] = useState<AuthView>(STARTING);
   const navigator = useRef<Navigate | null>(null);
@@ -57,96 +58,50 @@ export function AuthProvider({ authService, session, showErrorText, children }: 
   useEffect(() => {
     if (started.current) return;
     started.current = true;
-    // A stored session is trusted without asking the service; the 401 rule proves it later.
+    authService.resume();
     setView(viewOfSession(session));
-    const { accessToken, authType } = session.getState();
-    if (accessToken && authType) authService.startTokenRefresh();
   }, [authService, session]);
 
   const go = useCallback((path: string) => navigator.current?.(path), []);
   const setLoading = useCallback((isLoading: boolean) => setView((current) => ({ ...current, isLoading })), []);
 
-  const signedIn = useCallback(
-    (role: Role, record: AccountRecord, accessToken: string, refreshToken: string) => {
-      const store = session.getState();
-      store.setTokens(accessToken, refreshToken);
-      if (role === "organization") store.setOrganization(record);
-      else store.setEmergencyRoom(record);
-      // Keeps one signed-in record: a sign-in of the other role replaces the previous account.
-      store.replaceFields(role === "organization" ? { emergencyRoom: null } : { organization: null });
-      store.setAuthType(role);
-      setView({
-        organization: role === "organization" ? record : null,
-        emergencyRoom: role === "emergency_room" ? record : null,
-        isLoading: false,
-        isInitialized: true,
-      });
-    },
-    [session],
-  );
-
-  const loginOrganization = useCallback(
-    async (credentials: Credentials) => {
+  const signIn = useCallback(
+    async (role: Role, credentials: Credentials) => {
       setLoading(true);
       try {
-        const data = await authService.loginOrganization(credentials);
-        signedIn("organization", data.organization, data.accessToken, data.refreshToken);
+        await authService.signIn(role, credentials);
       } catch (failure) {
-        setView((current) => ({ ...current, organization: null, isLoading: false }));
+        const record = role === "organization" ? { organization: null } : { emergencyRoom: null };
+        setView((current) => ({ ...current, ...record, isLoading: false }));
         throw failure;
       }
-      go("/home");
+      // Both roles use some of the same cache keys for different answers: nothing cached for the
+      // previous account may be shown to this one.
+      queryClient.clear();
+      setView(viewOfSession(session));
+      go(homePathForRole(role));
     },
-    [authService, go, setLoading, signedIn],
+    [authService, go, queryClient, session, setLoading],
   );
 
-  const loginEmergencyRoom = useCallback(
-    async (credentials: Credentials) => {
-      setLoading(true);
-      try {
-        const data = await authService.loginEmergencyRoom(credentials);
-        signedIn("emergency_room", data.emergencyRoom, data.accessToken, data.refreshToken);
-      } catch (failure) {
-        setView((current) => ({ ...current, emergencyRoom: null, isLoading: false }));
-        showErrorText((failure as { message?: string } | null)?.message ?? "");
-        throw failure;
-      }
-      go("/er/reports");
-    },
-    [authService, go, setLoading, showErrorText, signedIn],
-  );
+  const loginOrganization = useCallback((credentials: Credentials) => signIn("organization", credentials), [signIn]);
+  const loginEmergencyRoom = useCallback((credentials: Credentials) => signIn("emergency_room", credentials), [signIn]);
 
   const logout = useCallback(async () => {
-    setLoading(true);
-    try {
-      await authService.logout();
-      session.getState().clearAuth();
-      queryClient.clear();
-      // The router moves in a transition; leaving the records in the same one keeps the role guard
-      // of the screen being left from sending the user to a sign-in first.
-      startTransition(() => {
-        setView((current) => ({ ...current, organization: null, emergencyRoom: null }));
-        go("/");
-      });
-    } finally {
-      setLoading(false);
-    }
-  }, [authService, go, queryClient, session, setLoading]);
+    authService.logout();
+    queryClient.clear();
+    // The router moves in a transition; leaving the records in the same one keeps the role guard
+    // of the screen being left from sending the user to a sign-in first.
+    startTransition(() => {
+      setView(viewOfSession(session));
+      go("/");
+    });
+  }, [authService, go, queryClient, session]);
 
   const refreshAuth = useCallback(async () => {
     setLoading(true);
     try {
-      const role = session.getState().authType;
-      if (!role) return;
-      const profile = await authService.initialize();
-      const store = session.getState();
-      if (role === "organization" && profile?.organization) {
-        store.setOrganization(profile.organization);
-        setView((current) => ({ ...current, organization: profile.organization ?? null, emergencyRoom: null }));
-      } else if (role === "emergency_room" && profile?.emergencyRoom) {
-        store.setEmergencyRoom(profile.emergencyRoom);
-        setView((current) => ({ ...current, emergencyRoom: profile.emergencyRoom ?? null, organization: null }));
-      }
+      if (await authService.reloadAccount()) setView(viewOfSession(session));
     } catch (failure) {
       console.error("The signed-in account could not be reloaded:", (failure as Error | null)?.message);
     } finally {

@@ -3,7 +3,9 @@ import type { ErrorNotice } from "../api/areaCall";
 import type { ApiEnvelope } from "../api/envelope";
 import { isTokenPair, requestTokenPair } from "../api/refreshTokenPair";
 import type { ServiceClient } from "../api/ServiceClient";
-import type { Role, TokenPair } from "../api/clientEnvironment";
+import { detachedSession, type Role, type TokenPair } from "../api/clientEnvironment";
+import { hasSession, type SessionState } from "../session";
+import { loginPathForRole } from "./accessRules";
 import type { AccountRecord, SessionStoreAccess } from "./sessionAccess";
 
 export interface Credentials {
@@ -11,12 +13,10 @@ export interface Credentials {
   password: string;
 }
 
-export interface OrganizationSignIn extends TokenPair {
-  organization: AccountRecord;
-}
-
-export interface EmergencyRoomSignIn extends TokenPair {
-  emergencyRoom: AccountRecord;
+/** The `data` of a sign-in reply: the pair and the account under its role's name. */
+export interface SignInReply extends TokenPair {
+  organization?: AccountRecord;
+  emergencyRoom?: AccountRecord;
 }
 
 export interface ProfileResult {
@@ -29,11 +29,19 @@ export interface AuthServiceDependencies {
   clients: Record<Role, ServiceClient>;
   baseUrl: string;
   showErrorToast(notice: ErrorNotice): void;
+  showErrorText(text: string): void;
   translate(key: string): string;
   reloadAt(path: string): void;
 }
 
 export const TOKEN_REFRESH_PERIOD_MS = 600_000;
+
+const RECORD_FIELD = { organization: "organization", emergency_room: "emergencyRoom" } as const satisfies Record<
+  Role,
+  keyof SessionState
+>;
+
+type SignInEnvelope = ApiEnvelope<SignInReply | null> & { message?: unknown };
 
 function ownCode(failure: unknown): string | undefined {
   const code = (failure as { code?: unknown } | null)?.code;
@@ -51,84 +59,89 @@ function messageOf(failure: unknown): string {
   return typeof message === "string" ? message : "";
 }
 
+// The two areas answer a sign-in differently: the organization's needs `success` true, the
+// emergency room's explains a refusal in a top-level `message`.
+function signInData(role: Role, reply: SignInEnvelope | undefined): SignInReply {
+  if (role === "emergency_room" && reply?.success === false) {
+    throw new Error(typeof reply.message === "string" ? reply.message : "");
+  }
+  const accepted = role === "emergency_room" || reply?.success === true;
+  if (!accepted || !reply?.data) throw new Error("Invalid response format");
+  return reply.data;
+}
+
 export class AuthService {
   private timer: ReturnType<typeof setInterval> | undefined;
 
   constructor(private readonly dependencies: AuthServiceDependencies) {}
 
-  async loginOrganization(credentials: Credentials): Promise<OrganizationSignIn> {
-    try {
-      const reply = await this.dependencies.clients.organization.post<ApiEnvelope<OrganizationSignIn>>(
-        "auth/login",
-        credentials,
-      );
-      if (reply?.success !== true || !reply.data) throw new Error("Invalid response format");
-      this.signedIn(reply.data, "organization");
-      return reply.data;
-    } catch (failure) {
-      this.dependencies.showErrorToast({
-        message: messageOf(failure) || "Authentication failed",
-        code: ownCode(failure) ?? "AUTH_ERROR",
-        statusCode: ownStatus(failure) ?? 500,
-      });
-      throw failure;
-    }
+  private get store() {
+    return this.dependencies.session.getState();
   }
 
-  async loginEmergencyRoom(credentials: Credentials): Promise<EmergencyRoomSignIn> {
-    let reply: (ApiEnvelope<EmergencyRoomSignIn> & { message?: string }) | undefined;
+  /** Signs an account of the role in, replacing whatever session was stored. */
+  async signIn(role: Role, credentials: Credentials): Promise<SignInReply> {
     try {
-      reply = await this.dependencies.clients.emergency_room.post("auth/login", credentials);
+      const data = await this.requestSignIn(role, credentials);
+      this.signedIn(role, data);
+      return data;
     } catch (failure) {
-      if (isHTTPError(failure)) {
-        const body = (await failure.response.json()) as { message?: unknown } | null;
-        if (body?.message === "Invalid credentials") {
-          throw new Error(this.dependencies.translate("loginPage.errors.Invalid credentials"));
-        }
-      }
+      this.reportSignInFailure(role, failure);
       throw failure;
     }
-    if (reply?.success === false) throw new Error(typeof reply.message === "string" ? reply.message : "");
-    if (!reply?.data) throw new Error("Invalid response format");
-    this.signedIn(reply.data, "emergency_room");
-    return reply.data;
   }
 
   setTokens(pair: TokenPair): void {
-    this.dependencies.session.getState().setTokens(pair.accessToken, pair.refreshToken);
+    this.store.setTokens(pair.accessToken, pair.refreshToken);
   }
 
   setAuthType(role: Role): void {
-    this.dependencies.session.getState().setAuthType(role);
+    this.store.setAuthType(role);
   }
 
   getAuthType(): Role | null {
-    return this.dependencies.session.getState().authType;
+    return this.store.authType;
   }
 
   clearAuth(): void {
-    this.dependencies.session.getState().clearAuth();
+    this.store.clearAuth();
     this.stopTokenRefresh();
   }
 
   isAuthenticated(): boolean {
-    const { authType, accessToken } = this.dependencies.session.getState();
-    return Boolean(authType && accessToken);
+    return hasSession(this.store);
+  }
+
+  /** Carries a stored session on without asking the service: the 401 rule proves it later. */
+  resume(): boolean {
+    if (!this.isAuthenticated()) return false;
+    this.startTokenRefresh();
+    return true;
   }
 
   async initialize(): Promise<ProfileResult | undefined> {
-    const { authType, accessToken } = this.dependencies.session.getState();
-    if (!authType || !accessToken) return undefined;
+    const { authType } = this.store;
+    if (!authType || !this.isAuthenticated()) return undefined;
     try {
       const reply = await this.dependencies.clients[authType].get<ApiEnvelope<AccountRecord | null>>("profile");
       const data = reply?.data;
       if (!data) return {};
-      return authType === "organization" ? { organization: data } : { emergencyRoom: data };
+      return { [RECORD_FIELD[authType]]: data };
     } catch (failure) {
       console.error("The signed-in account could not be loaded:", messageOf(failure));
       this.clearAuth();
       return undefined;
     }
+  }
+
+  /** Reloads the signed-in account's record into the session; true when it was replaced. */
+  async reloadAccount(): Promise<boolean> {
+    const role = this.store.authType;
+    if (!role) return false;
+    const record = (await this.initialize())?.[RECORD_FIELD[role]];
+    if (!record) return false;
+    this.store.replaceFields({ [RECORD_FIELD[role]]: record });
+    return true;
   }
 
   startTokenRefresh(): void {
@@ -141,40 +154,89 @@ export class AuthService {
     this.timer = undefined;
   }
 
-  async logout(): Promise<void> {
-    const role = this.getAuthType();
-    if (role) {
-      try {
-        await this.dependencies.clients[role].post("logout");
-      } catch (failure) {
-        console.warn("Signing out at the service failed:", messageOf(failure));
-      }
-    }
+  /**
+   * Clears the session at once. The service's sign-out goes on in the background with the tokens
+   * the session had, so a slow or absent service never holds the user.
+   */
+  logout(): void {
+    const signedOut = { ...this.store };
     this.clearAuth();
+    if (signedOut.authType) void this.signOutAtService(signedOut.authType, signedOut);
   }
 
-  private signedIn(pair: TokenPair, role: Role): void {
-    this.setTokens(pair);
-    this.setAuthType(role);
+  private async signOutAtService(role: Role, signedOut: SessionState): Promise<void> {
+    try {
+      await this.dependencies.clients[role].post("logout", undefined, undefined, {
+        session: detachedSession(signedOut),
+      });
+    } catch (failure) {
+      console.warn("Signing out at the service failed:", messageOf(failure));
+    }
+  }
+
+  private async requestSignIn(role: Role, credentials: Credentials): Promise<SignInReply> {
+    let reply: SignInEnvelope | undefined;
+    try {
+      // A 401 here refuses the credentials; it must not refresh or clear the session of
+      // whoever is signed in now.
+      reply = await this.dependencies.clients[role].post<SignInEnvelope>("auth/login", credentials, undefined, {
+        refreshOnUnauthorized: false,
+      });
+    } catch (failure) {
+      throw role === "emergency_room" ? await this.refusalOf(failure) : failure;
+    }
+    return signInData(role, reply);
+  }
+
+  private async refusalOf(failure: unknown): Promise<unknown> {
+    if (!isHTTPError(failure)) return failure;
+    const body = (await failure.response.json()) as { message?: unknown } | null;
+    if (body?.message !== "Invalid credentials") return failure;
+    return new Error(this.dependencies.translate("loginPage.errors.Invalid credentials"));
+  }
+
+  private reportSignInFailure(role: Role, failure: unknown): void {
+    if (role === "emergency_room") {
+      this.dependencies.showErrorText(messageOf(failure));
+      return;
+    }
+    this.dependencies.showErrorToast({
+      message: messageOf(failure) || "Authentication failed",
+      code: ownCode(failure) ?? "AUTH_ERROR",
+      statusCode: ownStatus(failure) ?? 500,
+    });
+  }
+
+  // One write, so nothing watching the session sees half of the new account.
+  private signedIn(role: Role, data: SignInReply): void {
+    this.store.replaceFields({
+      accessToken: data.accessToken,
+      refreshToken: data.refreshToken,
+      organization: role === "organization" ? (data.organization ?? null) : null,
+      emergencyRoom: role === "emergency_room" ? (data.emergencyRoom ?? null) : null,
+      authType: role,
+    });
     this.startTokenRefresh();
   }
 
-  // Renews the pair before the access token runs out. A service that cannot be reached is not a
-  // refusal: the session stays, and the 401 rule cures it on the next call once the service is back.
+  // Renews the pair before the access token runs out. Only a refusal of the refresh token ends the
+  // session; an outage keeps it, and the 401 rule cures it on the next call once the service is back.
   private async refreshAhead(): Promise<void> {
-    const { refreshToken, authType } = this.dependencies.session.getState();
+    const { refreshToken, authType } = this.store;
     if (!refreshToken || !authType) return;
     const outcome = await requestTokenPair(this.dependencies, authType, refreshToken);
+    // The account may have signed out or changed while the answer was on its way.
+    if (this.store.refreshToken !== refreshToken) return;
     if (isTokenPair(outcome)) {
       this.setTokens(outcome);
       return;
     }
-    if (outcome === "unreachable") {
-      console.warn("Token refresh skipped: the service could not be reached");
+    if (outcome === "unavailable") {
+      console.warn("Token refresh skipped: the service gave no usable answer");
       return;
     }
     console.error("Token refresh was refused; signing out");
     this.clearAuth();
-    this.dependencies.reloadAt("/login");
+    this.dependencies.reloadAt(loginPathForRole(authType));
   }
 }

@@ -1,4 +1,4 @@
-import type { Role } from "../api/clientEnvironment";
+import type { Role } from "../session";
 
 export function homePathForRole(role: unknown): string {
   if (role === "organization") return "/home";

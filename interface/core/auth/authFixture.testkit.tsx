@@ -45,13 +45,14 @@ export function renderWithAuth(content: ReactNode, { path = "/", session: initia
     clients: { organization: new ServiceClient("/api/organization", environment), emergency_room: new ServiceClient("/api/emergency-room", environment) },
     baseUrl: BASE,
     showErrorToast,
+    showErrorText,
     translate: (key) => (key === "loginPage.errors.Invalid credentials" ? "Invalid username or password" : key),
     reloadAt: vi.fn(),
   });
   const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   const view = render(
     <QueryClientProvider client={queryClient}>
-      <AuthProvider authService={authService} session={session} showErrorText={showErrorText}>
+      <AuthProvider authService={authService} session={session}>
         <MemoryRouter initialEntries={[path]}>
           <AuthNavigator />
           <ShowPath />

@@ -1,5 +1,5 @@
 import { translate } from "../../kit/localization";
-import { showErrorToast } from "../../kit/notifications";
+import { showErrorText, showErrorToast } from "../../kit/notifications";
 import { emergencyRoomClient, organizationClient, serviceEnvironment } from "../api/areas";
 import { useSessionStore } from "../session";
 import { AuthService } from "./AuthService";
@@ -9,6 +9,7 @@ export const authService = new AuthService({
   clients: { organization: organizationClient, emergency_room: emergencyRoomClient },
   baseUrl: serviceEnvironment.baseUrl,
   showErrorToast,
+  showErrorText,
   translate: (key) => translate(key),
   reloadAt: (path) => window.location.assign(path),
 });

@@ -1,6 +1,6 @@
 import { useEffect } from "react";
 import { useLocation, useNavigate } from "react-router";
-import { homePathForRole, mustRedirect, roleForPath } from "./accessRules";
+import { homePathForRole, loginPathForRole, mustRedirect, roleForPath } from "./accessRules";
 import { useAuth } from "./useAuth";
 
 // Applies the access rules whenever the address or the session changes.
@@ -18,8 +18,6 @@ export function useRouteWatch(): void {
     }
     const role = roleForPath(pathname);
     if (!role) return;
-    if (mustRedirect(pathname, organization, emergencyRoom)) {
-      void navigate(role === "emergency_room" ? "/er/login" : "/login");
-    }
+    if (mustRedirect(pathname, organization, emergencyRoom)) void navigate(loginPathForRole(role));
   }, [isInitialized, pathname, organization, emergencyRoom, navigate]);
 }

@@ -1,6 +1,6 @@
 import { useEffect, type ReactNode } from "react";
 import { useLocation, useNavigate } from "react-router";
-import type { Role } from "../api/clientEnvironment";
+import type { Role } from "../session";
 import { loginPathForRole, mustRedirect } from "../auth/accessRules";
 import { useAuth } from "../auth/useAuth";
 

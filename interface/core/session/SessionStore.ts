@@ -1,22 +1,11 @@
-/*
- * The signed-in session, persisted under "auth-storage" as {state, version: 0}.
- *
- * Outside React, read at the moment of use and change through the operations:
- *   const { accessToken, authType } = useSessionStore.getState();
- *   useSessionStore.getState().setTokens(access, refresh);
- *   useSessionStore.getState().replaceFields({ accessToken, refreshToken });
- *   useSessionStore.getState().clearAuth();
- * In a component, select what it draws from (redraws when it changes):
- *   const authType = useSessionStore((session) => session.authType);
- * To react to changes outside React: useSessionStore.subscribe((now, before) => ...).
- *
- * Importing this module restores the stored session synchronously, so import it
- * before the root is mounted.
- */
+// The signed-in session, persisted under "auth-storage" as {state, version: 0}. Importing this
+// module restores the stored session synchronously, so the root must import it before mounting.
+
 import { create, type StateCreator } from "zustand";
 import { createJSONStorage, persist, type StateStorage } from "zustand/middleware";
 
-export type AuthType = "organization" | "emergency_room";
+/** The two kinds of account, as the session stores them in `authType`. */
+export type Role = "organization" | "emergency_room";
 
 /** A record exactly as the service returned it at sign-in; never interpreted here. */
 export type AccountRecord = Record<string, unknown>;
@@ -26,14 +15,14 @@ export interface SessionState {
   refreshToken: string | null;
   organization: AccountRecord | null;
   emergencyRoom: AccountRecord | null;
-  authType: AuthType | null;
+  authType: Role | null;
 }
 
 export interface SessionStore extends SessionState {
   setTokens(accessToken: string, refreshToken: string): void;
   setOrganization(organization: AccountRecord): void;
   setEmergencyRoom(emergencyRoom: AccountRecord): void;
-  setAuthType(authType: AuthType): void;
+  setAuthType(authType: Role): void;
   clearAuth(): void;
   /** Sets exactly the given fields in one step (a refreshed token pair, say). */
   replaceFields(fields: Partial<SessionState>): void;

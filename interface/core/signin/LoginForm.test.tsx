@@ -3,15 +3,22 @@ import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { changeLanguage, translate } from "../../kit/localization";
 import { errorToastText } from "../../kit/notifications";
 import { BASE, envelope } from "../api/fakeService.testkit";
+import { Route, Routes } from "react-router";
 import { AuthGuard } from "../auth/AuthGuard";
 import { EMERGENCY_ROOM, ORGANIZATION, organizationSession, renderWithAuth } from "../auth/authFixture.testkit";
-import { AuthenticatedRoutes } from "../../app/AuthenticatedRoutes";
 import { signInErrorText } from "./loginSchema";
+import { EmergencyRoomLoginPage, OrganizationLoginPage } from "./LoginForm";
 
 function renderSignIn(path: string, session = {}) {
   return renderWithAuth(
     <AuthGuard>
-      <AuthenticatedRoutes />
+      <Routes>
+        <Route path="/" element={<p>landing</p>} />
+        <Route path="/login" element={<OrganizationLoginPage />} />
+        <Route path="/er/login" element={<EmergencyRoomLoginPage />} />
+        <Route path="/home" element={<p>dashboard</p>} />
+        <Route path="/er/reports" element={<p>er reports</p>} />
+      </Routes>
     </AuthGuard>,
     { path, session },
   );
@@ -53,6 +60,27 @@ describe("sign-in form rules", () => {
     await fillAndSubmit("   x", "demo-org-password");
     await waitFor(() => expect(screen.getByTestId("path").textContent).toBe("/home"));
     expect(JSON.parse(service.seen[0].body)).toEqual({ userName: "x", password: "demo-org-password" });
+  });
+});
+
+describe("sign-in in progress", () => {
+  it("keeps the card drawn with its fields and button disabled, the button reading Logging in...", async () => {
+    let release!: (value?: unknown) => void;
+    const { service } = renderSignIn("/login");
+    service.answer("POST", "/api/organization/auth/login", {
+      status: 200,
+      body: envelope({ accessToken: "a", refreshToken: "r", organization: ORGANIZATION }),
+      after: new Promise((resolve) => (release = resolve)),
+    });
+    await fillAndSubmit("demo-org", "demo-org-password");
+    await waitFor(() => expect(service.seen).toHaveLength(1));
+    expect(screen.getByRole("heading", { name: "Organization Login" })).toBeTruthy();
+    expect(screen.getByRole("button", { name: "Logging in..." })).toBeDisabled();
+    expect(screen.getByPlaceholderText("Enter your username")).toBeDisabled();
+    expect(screen.getByPlaceholderText("Enter your password")).toBeDisabled();
+    expect(screen.getByRole("status")).toBeTruthy();
+    release();
+    await waitFor(() => expect(screen.getByTestId("path").textContent).toBe("/home"));
   });
 });
 

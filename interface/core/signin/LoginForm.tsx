@@ -8,7 +8,7 @@ import { Form, FormControl, FormField, FormItem, FormLabel, FormMessage } from "
 import { Input } from "../../kit/controls/Input";
 import { LanguageToggle, useTranslation } from "../../kit/localization";
 import { showPlainSuccess } from "../../kit/notifications";
-import type { Role } from "../api/clientEnvironment";
+import type { Role } from "../session";
 import { homePathForRole } from "../auth/accessRules";
 import { useAuth } from "../auth/useAuth";
 import { loginSchema, signInErrorText, type LoginInput, type LoginValues } from "./loginSchema";
@@ -56,8 +56,6 @@ export function LoginForm({ role }: LoginFormProps) {
       submitting.current = false;
     }
   }
-
-  if (auth.isLoading) return null;
 
   const busy = form.formState.isSubmitting;
   const BackArrow = i18n.language === "ar" ? ArrowRight : ArrowLeft;

@@ -1,0 +1,12 @@
+/** A name in one language, as the service's translated records carry it. */
+export interface NameTranslation {
+  language: string;
+  name: string;
+}
+
+/** A hospital of the organization, as both areas list it. */
+export interface Hospital {
+  id: number;
+  name: string;
+  translations: NameTranslation[];
+}
