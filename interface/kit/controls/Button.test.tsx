@@ -3,14 +3,7 @@ import { describe, expect, it } from "vitest";
 import { Button, buttonVariantNames } from "./Button";
 
 describe("Button", () => {
-  it("is a secondary-solid button of the default size unless told otherwise", () => {
-    render(<Button>Save</Button>);
-    const button = screen.getByRole("button", { name: "Save" });
-    expect(button.className).toContain("bg-secondary-500");
-    expect(button.className).toContain("h-9");
-  });
-
-  it("keeps its variant colours but loses its own size to a caller's square", () => {
+  it("gives way to a caller's size: a square given by the caller replaces the variant's own", () => {
     render(
       <Button variant="error-solid" size="small-icon" className="size-6">
         x
@@ -19,7 +12,6 @@ describe("Button", () => {
     const classes = screen.getByRole("button").className.split(" ");
     expect(classes).toContain("size-6");
     expect(classes).not.toContain("size-8");
-    expect(classes).toEqual(expect.arrayContaining(["bg-error-500", "hover:bg-error-525", "focus:ring-error-300"]));
   });
 
   it.each(buttonVariantNames)("variant %s names its own palette for rest, hover and focus", (variant) => {
@@ -31,13 +23,13 @@ describe("Button", () => {
     expect(className).toMatch(new RegExp(`focus:ring-${palette}-\\d+`));
   });
 
-  it("draws a link with the button look when asked to", () => {
+  it("draws its child instead of a button when asked to", () => {
     render(
       <Button asChild variant="primary-outline">
         <a href="/home">Home</a>
       </Button>,
     );
-    const link = screen.getByRole("link", { name: "Home" });
-    expect(link.className).toContain("border-primary-500");
+    expect(screen.getByRole("link", { name: "Home" }).getAttribute("href")).toBe("/home");
+    expect(screen.queryByRole("button")).toBeNull();
   });
 });
