@@ -2,7 +2,8 @@ import { rmSync } from "node:fs";
 import type { Page, Request } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 import { launchChromium, saveScreenshot, serveFolder, type BrowserSession, type StaticServer } from "./support";
-import { buildInterfaceFor, freePort, startService, type RunningService } from "./support/service";
+import { freePort } from "./support/ports";
+import { buildInterfaceFor, startService, type RunningService } from "./support/service";
 
 const ORGANIZATION = { userName: "demo-org", password: "demo-org-password" };
 const EMERGENCY_ROOM = { userName: "er-central", password: "er-central-password" };

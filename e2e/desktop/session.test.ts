@@ -1,10 +1,9 @@
 import { createServer, type Server } from "node:http";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { ensureDisplay, stopDisplay } from "../support/display";
+import { DEFAULT_SERVICE_PORT as SERVICE_PORT } from "../support/ports";
 import { startService } from "../support/service";
-import { Driver, ensureDisplay, newProfile, stopDisplay } from "./webdriver";
-
-// The packed interface talks to the build's default service address.
-const SERVICE_PORT = 8787;
+import { Driver, newProfile } from "./webdriver";
 
 beforeAll(ensureDisplay);
 afterAll(stopDisplay);

@@ -1,48 +1,11 @@
 // A small W3C WebDriver client for WebKitWebDriver driving tekrin-desktop's
 // automation build, which is the shipped program's sources plus automation.
 import { spawn, spawnSync, type ChildProcess } from "node:child_process";
-import { mkdtempSync, mkdirSync, writeFileSync, existsSync } from "node:fs";
-import { createServer } from "node:net";
+import { mkdtempSync, mkdirSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
-
-export const projectRoot = resolve(import.meta.dirname, "../..");
-export const automationBinary = join(projectRoot, "build/tekrin-desktop-automation");
-export const screenshotDir = join(projectRoot, "build/screenshots");
-
-async function freePort(): Promise<number> {
-  return new Promise((done, fail) => {
-    const server = createServer();
-    server.once("error", fail);
-    server.listen(0, "127.0.0.1", () => {
-      const port = (server.address() as { port: number }).port;
-      server.close(() => done(port));
-    });
-  });
-}
-
-let xvfb: ChildProcess | undefined;
-
-// scripts/test provides a display; a lone run of this suite starts its own.
-export async function ensureDisplay(): Promise<void> {
-  if (process.env.DISPLAY && spawnSync("xdpyinfo", { env: process.env }).status === 0) return;
-  for (let n = 150; n < 200; n++) {
-    if (existsSync(`/tmp/.X11-unix/X${n}`)) continue;
-    xvfb = spawn("Xvfb", [`:${n}`, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"], { stdio: "ignore" });
-    process.env.DISPLAY = `:${n}`;
-    for (let i = 0; i < 100; i++) {
-      if (spawnSync("xdpyinfo", { env: process.env }).status === 0) return;
-      await new Promise((r) => setTimeout(r, 50));
-    }
-    xvfb.kill();
-  }
-  throw new Error("no display and Xvfb could not be started");
-}
-
-export function stopDisplay(): void {
-  xvfb?.kill();
-  xvfb = undefined;
-}
+import { join } from "node:path";
+import { automationProgram, screenshotDir } from "../support/paths";
+import { freePort } from "../support/ports";
 
 export interface DesktopProfile {
   dataHome: string;
@@ -107,7 +70,7 @@ export class Driver {
 
   async openWindow(): Promise<Session> {
     const value = await this.request<{ sessionId: string }>("POST", "/session", {
-      capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary: automationBinary, args: [] } } },
+      capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary: automationProgram, args: [] } } },
     });
     return new Session(this, `/session/${value.sessionId}`);
   }

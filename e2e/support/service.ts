@@ -1,9 +1,8 @@
 import { spawn, spawnSync, type ChildProcess } from "node:child_process";
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
-import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { projectRoot } from "./paths";
+import { buildDir, projectRoot, serviceProgram } from "./paths";
 
 export interface RunningService {
   url: string;
@@ -11,23 +10,10 @@ export interface RunningService {
   stop(): Promise<void>;
 }
 
-/** The lead's build of the service when there is one, else the service developer's. */
+/** The service program of the build under test. */
 export function serviceBinary(): string {
-  for (const folder of ["build", "build-service"]) {
-    const binary = join(projectRoot, folder, "tekrin-service");
-    if (existsSync(binary)) return binary;
-  }
-  throw new Error("tekrin-service is not built (build/ or build-service/)");
-}
-
-/** A loopback port that nothing listens on at this moment. */
-export async function freePort(): Promise<number> {
-  const server = createServer();
-  await new Promise<void>((done) => server.listen(0, "127.0.0.1", done));
-  const address = server.address();
-  await new Promise<void>((done) => server.close(() => done()));
-  if (typeof address !== "object" || address === null) throw new Error("no free port");
-  return address.port;
+  if (existsSync(serviceProgram)) return serviceProgram;
+  throw new Error(`tekrin-service is not built in ${buildDir}: run make build first`);
 }
 
 const READY = /listening on (http:\/\/\S+)/;
