@@ -1,13 +1,38 @@
 import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { Driver, ensureDisplay, newProfile, stopDisplay, xWindow, type DesktopProfile, type Session } from "./webdriver";
+import { ensureDisplay, stopDisplay } from "../support/display";
+import { Driver, newProfile, xWindow, type DesktopProfile, type Session } from "./webdriver";
 
 const GREET = `const done = arguments[arguments.length - 1];
 window.__TEKRIN__.invoke("greet", arguments[0]).then((v) => done({ ok: v }), (e) => done({ error: e.message }));`;
 
+const ROOT_CHILDREN = "return document.getElementById('root').childElementCount";
+
 beforeAll(ensureDisplay);
 afterAll(stopDisplay);
+
+// A visible link at the top of the page, so a click lands on it.
+async function addLink(session: Session, id: string, href: string, target = ""): Promise<void> {
+  await session.execute(
+    `const a = document.createElement("a");
+     a.id = arguments[0]; a.href = arguments[1]; a.textContent = arguments[0]; a.style.display = "block";
+     if (arguments[2]) a.target = arguments[2];
+     document.body.prepend(a);`,
+    id,
+    href,
+    target,
+  );
+}
+
+// What the automation build handed to the opener, one address a line.
+function opened(profile: DesktopProfile): string[] {
+  return readFileSync(profile.openLog, "utf8").split("\n").filter(Boolean);
+}
+
+async function waitForOpened(session: Session, profile: DesktopProfile, address: string): Promise<void> {
+  await session.waitFor<string>("return ''", () => opened(profile).includes(address));
+}
 
 describe("the desktop window", () => {
   let profile: DesktopProfile;
@@ -18,7 +43,7 @@ describe("the desktop window", () => {
     profile = newProfile();
     driver = await Driver.start(profile);
     session = await driver.openWindow();
-    await session.waitFor<number>("return document.getElementById('root').childElementCount", (n) => n > 0);
+    await session.waitFor<number>(ROOT_CHILDREN, (n) => n > 0);
   });
 
   afterEach(async () => {
@@ -103,10 +128,12 @@ describe("the desktop window", () => {
     await session.click("#mail");
     await session.click("#script");
     await session.click("#bare");
-    await session.waitFor<string>("return 'x'", () => readFileSync(profile.openLog, "utf8").length > 0);
-    await new Promise((r) => setTimeout(r, 300));
+    // Clicks reach the host in order: once the last link is logged, the others were decided.
+    await addLink(session, "last", "https://example.org/last", "_blank");
+    await session.click("#last");
+    await waitForOpened(session, profile, "https://example.org/last");
 
-    expect(readFileSync(profile.openLog, "utf8").trim().split("\n")).toEqual(["https://example.org/help"]);
+    expect(opened(profile)).toEqual(["https://example.org/help", "https://example.org/last"]);
     const seen = await session.execute<{ href: string; prevented: boolean }[]>("return window.__seen");
     // The intercepted link never reaches the page's own listeners.
     expect(seen).toEqual([
@@ -139,6 +166,87 @@ describe("the desktop window", () => {
       { type: "wheel", id: "wheel", actions: [{ type: "scroll", x: 200, y: 200, deltaX: 0, deltaY: -300, origin: "viewport" }] },
     ]);
     expect(await width()).toBe(before);
+  });
+});
+
+describe("links the window cannot show", () => {
+  let profile: DesktopProfile;
+  let driver: Driver;
+  let session: Session;
+
+  beforeEach(async () => {
+    profile = newProfile();
+    driver = await Driver.start(profile);
+    session = await driver.openWindow();
+    await session.waitFor<number>(ROOT_CHILDREN, (n) => n > 0);
+  });
+
+  afterEach(async () => {
+    await session.close().catch(() => undefined);
+    await driver.stop();
+  });
+
+  it("hands mail and telephone links without a target to the opener and keeps the interface", async () => {
+    await addLink(session, "mail", "mailto:support@tekrin.app");
+    await addLink(session, "phone", "tel:0112345678");
+    await session.click("#mail");
+    await session.click("#phone");
+    await waitForOpened(session, profile, "tel:0112345678");
+
+    expect(opened(profile)).toEqual(["mailto:support@tekrin.app", "tel:0112345678"]);
+    expect(await session.url()).toBe("tekrin://app/");
+    expect(await session.execute<number>(ROOT_CHILDREN)).toBeGreaterThan(0);
+  });
+
+  it("refuses schemes it cannot show and opens none of them", async () => {
+    const refused = {
+      unknown: "x-tekrin-unknown:case/42",
+      ftp: "ftp://example.org/file.txt",
+      file: "file:///etc/hostname",
+      // The link rule wants a word character after "tel:", so the opener refuses it too.
+      phone: "tel:+966112345678",
+    };
+    for (const [id, href] of Object.entries(refused)) await addLink(session, id, href);
+    for (const id of Object.keys(refused)) {
+      await session.click(`#${id}`);
+      expect(await session.url(), id).toBe("tekrin://app/");
+    }
+    await addLink(session, "last", "mailto:last@tekrin.app");
+    await session.click("#last");
+    await waitForOpened(session, profile, "mailto:last@tekrin.app");
+
+    expect(opened(profile)).toEqual(["mailto:last@tekrin.app"]);
+    expect(await session.url()).toBe("tekrin://app/");
+    expect(await session.execute<number>(ROOT_CHILDREN)).toBeGreaterThan(0);
+  });
+
+  it("opens the error screen's support link and leaves the error screen in place", async () => {
+    // A render that fails for real: every form the next screen draws throws, so
+    // the route's error boundary shows the error screen.
+    await session.execute(`
+      const create = document.createElement.bind(document);
+      document.createElement = (tag, options) => {
+        if (String(tag).toLowerCase() === "form") throw new Error("form drawing failed");
+        return create(tag, options);
+      };`);
+    await session.click('a[href="/er/login"]');
+    await session.waitFor<string>("return document.querySelector('[role=alert] h2')?.textContent ?? ''", (text) =>
+      text.includes("Something went wrong"),
+    );
+    const link = await session.execute<{ href: string; target: string; rel: string }>(
+      `const a = document.querySelector('[role=alert] a[href^="mailto:"]');
+       return { href: a.href, target: a.target, rel: a.rel };`,
+    );
+    expect(link.target).toBe("_blank");
+    expect(link.rel.split(" ")).toEqual(expect.arrayContaining(["noopener", "noreferrer"]));
+
+    await session.click('[role=alert] a[href^="mailto:"]');
+    await waitForOpened(session, profile, link.href);
+    await session.screenshot("desktop-error-screen.png");
+
+    expect(opened(profile)).toEqual([link.href]);
+    expect(await session.url()).toBe("tekrin://app/er/login");
+    expect(await session.execute<number>("return document.querySelectorAll('[role=alert]').length")).toBe(1);
   });
 });
 

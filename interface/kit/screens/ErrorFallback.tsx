@@ -29,6 +29,8 @@ export function ErrorFallback({ error, resetErrorBoundary }: ErrorFallbackProps)
           share this error with{" "}
           <a
             href={`mailto:${SUPPORT_EMAIL}`}
+            target="_blank"
+            rel="noopener noreferrer"
             className="text-error-500 hover:underline active:text-error-600"
           >
             support
