@@ -124,26 +124,26 @@ describe("lookup", () => {
 });
 
 describe("changing the language", () => {
-  it("stores the code, switches texts, direction and lang, and tells listeners", () => {
+  it("stores the code, switches texts, direction and lang, and tells listeners", async () => {
     const service = startLocalization();
     const heard: string[] = [];
     const stopListening = service.onLanguageChanged((code) => heard.push(code));
 
-    service.changeLanguage("en");
+    await service.changeLanguage("en");
     expect(localStorage.getItem(LANGUAGE_STORAGE_KEY)).toBe("en");
     expect(service.language).toBe("en");
     expect(service.translate("auth.logout")).toBe("Logout");
     expect(documentState()).toEqual({ dir: "ltr", lang: "en", documentDir: "ltr" });
 
-    service.changeLanguage("ar");
+    await service.changeLanguage("ar");
     expect(documentState()).toEqual({ dir: "rtl", lang: "ar", documentDir: "rtl" });
     stopListening();
-    service.changeLanguage("en");
+    await service.changeLanguage("en");
     expect(heard).toEqual(["en", "ar"]);
   });
 
-  it("is remembered by the next start", () => {
-    startLocalization().changeLanguage("en");
+  it("is remembered by the next start", async () => {
+    await startLocalization().changeLanguage("en");
     const next = startLocalization();
     expect(next.language).toBe("en");
     expect(documentState().dir).toBe("ltr");
@@ -164,13 +164,13 @@ describe("applyDirection", () => {
 });
 
 describe("the shared service", () => {
-  it("is created once and serves the global translate", () => {
+  it("is created once and serves the global translate", async () => {
     const service = initLocalization();
     expect(initLocalization()).toBe(service);
-    changeLanguage("en");
+    await changeLanguage("en");
     expect(currentLanguage()).toBe("en");
     expect(translate("loginPage.errors.Invalid credentials")).toBe("Invalid username or password");
-    changeLanguage("ar");
+    await changeLanguage("ar");
     expect(translate("loginPage.errors.Invalid credentials")).toBe("اسم المستخدم أو كلمة المرور غير صحيحة");
     expect(documentState().dir).toBe("rtl");
   });
