@@ -20,7 +20,8 @@ std::string scheme_of(std::string_view uri) {
     const auto u = static_cast<unsigned char>(c);
     return std::isalnum(u) || c == '+' || c == '-' || c == '.';
   };
-  if (!std::isalpha(static_cast<unsigned char>(scheme.front())) || !std::all_of(scheme.begin(), scheme.end(), is_scheme_char))
+  if (!std::isalpha(static_cast<unsigned char>(scheme.front())) ||
+      !std::all_of(scheme.begin(), scheme.end(), is_scheme_char))
     return {};
   std::string lower(scheme);
   std::transform(lower.begin(), lower.end(), lower.begin(),

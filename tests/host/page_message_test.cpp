@@ -9,15 +9,11 @@ constexpr const char* kPage = "tekrin://app/er/reports";
 
 TEST(PageMessage, OnlyTheAppsOwnPageMayCall) {
   const std::pair<const char*, bool> pages[] = {
-      {"tekrin://app/", true},
-      {"tekrin://app/login?x=1", true},
+      {"tekrin://app/", true},    {"tekrin://app/login?x=1", true},
       {"tekrin://app", false},  // never a loaded page: WebKit always has a path
-      {"tekrin://apple/", false},
-      {"tekrin://app.evil/", false},
-      {"https://app/", false},
-      {"https://example.org/tekrin://app/", false},
-      {"about:blank", false},
-      {"", false},
+      {"tekrin://apple/", false}, {"tekrin://app.evil/", false},
+      {"https://app/", false},    {"https://example.org/tekrin://app/", false},
+      {"about:blank", false},     {"", false},
   };
   for (const auto& [page, allowed] : pages) {
     EXPECT_EQ(is_app_page(page), allowed) << page;
@@ -50,7 +46,15 @@ TEST(PageMessage, CommandCallCarriesNameAndArguments) {
 
 TEST(PageMessage, RefusesMessagesOfTheWrongShape) {
   const char* messages[] = {
-      "null", "", "{", "[]", R"("greet")", "{}", R"({"command":5})", R"({"command":null})", R"({"command":["greet"]})",
+      "null",
+      "",
+      "{",
+      "[]",
+      R"("greet")",
+      "{}",
+      R"({"command":5})",
+      R"({"command":null})",
+      R"({"command":["greet"]})",
       R"({"name":"greet"})",
   };
   for (const char* message : messages) {
@@ -58,7 +62,8 @@ TEST(PageMessage, RefusesMessagesOfTheWrongShape) {
     ASSERT_TRUE(std::holds_alternative<Refusal>(call)) << message;
     EXPECT_EQ(std::get<Refusal>(call).message, "a command call needs a command name") << message;
   }
-  const char* opens[] = {"null", "{}", R"({"path":1})", R"({"path":{"href":"https://x.org"}})", R"({"url":"https://x"})"};
+  const char* opens[] = {"null", "{}", R"({"path":1})", R"({"path":{"href":"https://x.org"}})",
+                         R"({"url":"https://x"})"};
   for (const char* message : opens) {
     const auto call = read_open_call(kPage, message);
     ASSERT_TRUE(std::holds_alternative<Refusal>(call)) << message;
