@@ -76,7 +76,8 @@ export function LoginForm({ role }: LoginFormProps) {
           </p>
         ) : null}
         <Form {...form}>
-          <form noValidate onSubmit={form.handleSubmit(submit)} className="flex flex-col gap-4">
+          {/* The handler is made on submit, not during render, because submit reads refs. */}
+          <form noValidate onSubmit={(event) => void form.handleSubmit(submit)(event)} className="flex flex-col gap-4">
             <FormField
               control={form.control}
               name="userName"
