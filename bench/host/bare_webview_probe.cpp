@@ -1,23 +1,27 @@
-// The floor for the start-up figure: a bare window with a web view loading
-// an empty page, reporting when that load finishes.
+// The floor for the host's figures: a bare window with a web view loading an
+// empty page, reporting when that load finishes. By default it quits there
+// (start-up figure); with --hold it stays open so its memory can be read.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
+#include <cstring>
 
-static void on_load(WebKitWebView*, WebKitLoadEvent event, gpointer) {
+static void on_load(WebKitWebView*, WebKitLoadEvent event, gpointer hold) {
   if (event != WEBKIT_LOAD_FINISHED) return;
   std::printf("loaded %lld\n", static_cast<long long>(g_get_real_time()));
   std::fflush(stdout);
-  gtk_main_quit();
+  if (!GPOINTER_TO_INT(hold)) gtk_main_quit();
 }
 
-int main() {
+int main(int argc, char** argv) {
+  const bool hold = argc > 1 && std::strcmp(argv[1], "--hold") == 0;
   if (!gtk_init_check(nullptr, nullptr)) return 1;
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(window), 950, 650);
   GtkWidget* view = webkit_web_view_new();
-  g_signal_connect(view, "load-changed", G_CALLBACK(on_load), nullptr);
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load), GINT_TO_POINTER(hold));
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   gtk_container_add(GTK_CONTAINER(window), view);
   webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), "<!doctype html><script>0</script>", "about:blank");
   gtk_widget_show_all(window);
