@@ -6,6 +6,7 @@
 #include "domain/calendar.hpp"
 #include "domain/credentials.hpp"
 #include "domain/records.hpp"
+#include "domain/rules.hpp"
 
 namespace tekrin::domain {
 namespace {
@@ -17,7 +18,7 @@ ServiceError invalidRefreshToken() {
 }
 
 std::string throttleKey(Area area, const std::string& userName) {
-  std::string key = areaName(area) + ":";
+  std::string key = "sign-in:" + areaName(area) + ":";
   for (unsigned char c : userName) key += static_cast<char>(std::tolower(c));
   return key;
 }
@@ -28,13 +29,13 @@ std::string areaName(Area area) {
   return area == Area::Organization ? "organization" : "emergency_room";
 }
 
-void SignInThrottle::forgetOld(std::deque<Clock::time_point>& failures, Clock::time_point now) {
+void FailureThrottle::forgetOld(std::deque<Clock::time_point>& failures, Clock::time_point now) {
   while (!failures.empty() && now - failures.front() >= settings_.signInWindow) {
     failures.pop_front();
   }
 }
 
-std::chrono::milliseconds SignInThrottle::blockedFor(const std::string& key) {
+std::chrono::milliseconds FailureThrottle::blockedFor(const std::string& key) {
   std::lock_guard lock(mutex_);
   auto found = failures_.find(key);
   if (found == failures_.end()) return std::chrono::milliseconds(0);
@@ -48,7 +49,7 @@ std::chrono::milliseconds SignInThrottle::blockedFor(const std::string& key) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(opens - now);
 }
 
-void SignInThrottle::failed(const std::string& key) {
+void FailureThrottle::failed(const std::string& key) {
   std::lock_guard lock(mutex_);
   auto& failures = failures_[key];
   const auto now = Clock::now();
@@ -56,9 +57,23 @@ void SignInThrottle::failed(const std::string& key) {
   failures.push_back(now);
 }
 
-void SignInThrottle::succeeded(const std::string& key) {
+void FailureThrottle::succeeded(const std::string& key) {
   std::lock_guard lock(mutex_);
   failures_.erase(key);
+}
+
+Accounts::Accounts(storage::Database& database, const Settings& settings)
+    : database_(database),
+      settings_(settings),
+      throttle_(settings),
+      dummyHash_(hashPassword(newToken(), settings.fastPasswordHashing)) {}
+
+void Accounts::refuseWhileHeldBack(const std::string& key, const char* messageKey) {
+  if (auto wait = throttle_.blockedFor(key); wait.count() > 0) {
+    const auto seconds = std::clamp<std::int64_t>((wait.count() + 999) / 1000, 1, 2);
+    throw ServiceError(429, "TOO_MANY_ATTEMPTS", messageKey)
+        .retryAfter(static_cast<int>(seconds));
+  }
 }
 
 json Accounts::issuePair(storage::Connection& db, std::int64_t sessionId) {
@@ -76,17 +91,14 @@ json Accounts::issuePair(storage::Connection& db, std::int64_t sessionId) {
 
 json Accounts::signIn(Area area, const std::string& userName, const std::string& password,
                       Language language) {
-  const auto key = throttleKey(area, userName);
-  if (auto wait = throttle_.blockedFor(key); wait.count() > 0) {
-    const auto seconds = std::clamp<std::int64_t>((wait.count() + 999) / 1000, 1, 2);
-    throw ServiceError(429, "TOO_MANY_ATTEMPTS", "tooManyAttempts")
-        .retryAfter(static_cast<int>(seconds));
-  }
+  const auto key = throttleKey(area, trimBlanks(userName));
+  refuseWhileHeldBack(key, "tooManyAttempts");
   auto db = database_.acquire();
   const std::string table = area == Area::Organization ? "organizations" : "emergency_rooms";
-  auto account =
-      db->row("SELECT id, password_hash FROM " + table + " WHERE user_name = ?", {userName});
-  if (!account || !verifyPassword(account->text(1), password)) {
+  auto account = db->row("SELECT id, password_hash FROM " + table + " WHERE user_name = ?",
+                         {trimBlanks(userName)});
+  const bool verified = verifyPassword(account ? account->text(1) : dummyHash_, password);
+  if (!account || !verified) {
     throttle_.failed(key);
     throw ServiceError(401, "INVALID_CREDENTIALS", "invalidCredentials");
   }
@@ -180,6 +192,28 @@ json Accounts::profile(const Principal& principal, Language language) {
                     : findEmergencyRoom(*db, principal.accountId, language);
   if (!record) throw unauthorized();
   return *record;
+}
+
+void Accounts::changePassword(const Principal& principal, const std::string& oldPassword,
+                              const std::string& newPassword) {
+  checkLength("oldPassword", oldPassword, 1, kMaxPassword);
+  checkLength("newPassword", newPassword, kMinPassword, kMaxPassword);
+  const auto key =
+      "change-password:" + areaName(principal.area) + ":" + std::to_string(principal.accountId);
+  refuseWhileHeldBack(key, "tooManyPasswordAttempts");
+  const std::string table =
+      principal.area == Area::Organization ? "organizations" : "emergency_rooms";
+  auto db = database_.acquire();
+  auto current =
+      db->row("SELECT password_hash FROM " + table + " WHERE id = ?", {principal.accountId});
+  if (!current) throw unauthorized();
+  if (!verifyPassword(current->text(0), oldPassword)) {
+    throttle_.failed(key);
+    throw ServiceError(400, "WRONG_PASSWORD", "wrongOldPassword");
+  }
+  throttle_.succeeded(key);
+  db->run("UPDATE " + table + " SET password_hash = ? WHERE id = ?",
+          {hashPassword(newPassword, settings_.fastPasswordHashing), principal.accountId});
 }
 
 }  // namespace tekrin::domain

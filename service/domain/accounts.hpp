@@ -26,11 +26,12 @@ struct Principal {
   std::int64_t organizationId;
 };
 
-// Counts failed sign-ins per user name in a sliding window and holds the name
-// back once the limit is reached, until the oldest failure leaves the window.
-class SignInThrottle {
+// Counts failed password checks per key (a user name at sign-in, an account
+// at change-password) in a sliding window and holds the key back once the
+// limit is reached, until the oldest failure leaves the window.
+class FailureThrottle {
  public:
-  explicit SignInThrottle(const Settings& settings) : settings_(settings) {}
+  explicit FailureThrottle(const Settings& settings) : settings_(settings) {}
   std::chrono::milliseconds blockedFor(const std::string& key);
   void failed(const std::string& key);
   void succeeded(const std::string& key);
@@ -46,8 +47,7 @@ class SignInThrottle {
 
 class Accounts {
  public:
-  Accounts(storage::Database& database, const Settings& settings)
-      : database_(database), settings_(settings), throttle_(settings) {}
+  Accounts(storage::Database& database, const Settings& settings);
 
   json signIn(Area area, const std::string& userName, const std::string& password,
               Language language);
@@ -55,13 +55,19 @@ class Accounts {
   json refresh(Area area, const std::string& refreshToken);
   void signOut(const Principal& principal);
   json profile(const Principal& principal, Language language);
+  void changePassword(const Principal& principal, const std::string& oldPassword,
+                      const std::string& newPassword);
 
  private:
+  void refuseWhileHeldBack(const std::string& key, const char* messageKey);
   json issuePair(storage::Connection& db, std::int64_t sessionId);
 
   storage::Database& database_;
   const Settings& settings_;
-  SignInThrottle throttle_;
+  FailureThrottle throttle_;
+  // Checked against when the user name is unknown, so an unknown name takes
+  // as long to refuse as a wrong password.
+  std::string dummyHash_;
 };
 
 std::string areaName(Area area);

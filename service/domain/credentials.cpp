@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <atomic>
 #include <semaphore>
 #include <stdexcept>
 
@@ -16,6 +17,7 @@ void ensureSodium() {
 // Each Argon2id run takes 64 MiB; a burst of sign-ins waits its turn rather
 // than taking a gigabyte at once.
 std::counting_semaphore<2> hashingSlots(2);
+std::atomic<std::uint64_t> verifications{0};
 
 struct HashingSlot {
   HashingSlot() { hashingSlots.acquire(); }
@@ -42,8 +44,11 @@ std::string hashPassword(const std::string& password, bool fast) {
 bool verifyPassword(const std::string& hash, const std::string& password) {
   ensureSodium();
   HashingSlot slot;
+  ++verifications;
   return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
+
+std::uint64_t passwordVerifications() { return verifications.load(); }
 
 std::string newToken() {
   ensureSodium();

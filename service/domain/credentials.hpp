@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace tekrin::domain {
 
 std::string hashPassword(const std::string& password, bool fast);
 bool verifyPassword(const std::string& hash, const std::string& password);
+// How many verifications have run in this process, so a test can see that an
+// unknown user name costs one too.
+std::uint64_t passwordVerifications();
 // 256 random bits, URL-safe base64 without padding.
 std::string newToken();
 // Tokens are stored only as this digest, so a copy of the file signs nobody in.

@@ -52,6 +52,8 @@ json EmergencyRoomArea::createPhysician(const Principal& caller, const Physician
                                         Language language) {
   checkLength("drName", input.drName.value_or(""), 1, kMaxName);
   checkLength("specialtyName", input.specialtyName.value_or(""), 1, kMaxName);
+  checkDisplayName("drName", *input.drName);
+  checkDisplayName("specialtyName", *input.specialtyName);
   auto db = database_.acquire();
   storage::Transaction transaction(*db);
   if (input.hospitalId) requireOrganizationHospital(*db, caller, *input.hospitalId);
@@ -91,8 +93,14 @@ PagedResult EmergencyRoomArea::physicians(const Principal& caller, const PageReq
 
 json EmergencyRoomArea::updatePhysician(const Principal& caller, std::int64_t id,
                                         const PhysicianInput& input, Language language) {
-  if (input.drName) checkLength("drName", *input.drName, 1, kMaxName);
-  if (input.specialtyName) checkLength("specialtyName", *input.specialtyName, 1, kMaxName);
+  if (input.drName) {
+    checkLength("drName", *input.drName, 1, kMaxName);
+    checkDisplayName("drName", *input.drName);
+  }
+  if (input.specialtyName) {
+    checkLength("specialtyName", *input.specialtyName, 1, kMaxName);
+    checkDisplayName("specialtyName", *input.specialtyName);
+  }
   auto db = database_.acquire();
   storage::Transaction transaction(*db);
   findPhysician(*db, caller, id, language);
@@ -142,16 +150,20 @@ PagedResult EmergencyRoomArea::cases(const Principal& caller, const PageRequest&
   }
   auto db = database_.acquire();
   std::string where = "WHERE c.emergency_room_id = ? ";
+  // The totals come from the per-room tally, filtered the same way.
+  std::string tally = "WHERE t.emergency_room_id = ? ";
   storage::Params params = {caller.accountId};
   if (filters.status) {
     where += "AND c.status = ? ";
+    tally += "AND t.status = ? ";
     params.emplace_back(*filters.status);
   }
   if (filters.hospitalId) {
     where += "AND c.hospital_id = ? ";
+    tally += "AND t.hospital_key = ? AND t.hospital_key <> 0 ";
     params.emplace_back(*filters.hospitalId);
   }
-  return pagedQuery(*db, "SELECT count(*) FROM emergency_cases c " + where,
+  return pagedQuery(*db, "SELECT coalesce(sum(t.total), 0) FROM case_counts t " + tally,
                     kCaseSelect + where + "ORDER BY c.created_at DESC, c.id DESC LIMIT ? OFFSET ?",
                     params, request, caseRecord, language);
 }

@@ -89,7 +89,8 @@ PagedResult OrganizationArea::emergencyRooms(const Principal& caller, const Page
 
 json OrganizationArea::createEmergencyRoom(const Principal& caller, const NewEmergencyRoom& input,
                                            Language language) {
-  checkLength("userName", input.userName, kMinUserName, kMaxUserName);
+  const auto userName = checkUserName("userName", input.userName);
+  checkLength("userName", userName, kMinUserName, kMaxUserName);
   checkLength("password", input.password, kMinPassword, kMaxPassword);
   checkRange("latitude", input.latitude, -90, 90);
   checkRange("longitude", input.longitude, -180, 180);
@@ -110,11 +111,11 @@ json OrganizationArea::createEmergencyRoom(const Principal& caller, const NewEme
     throw ServiceError(403, "EMERGENCY_ROOM_LIMIT_REACHED", "emergencyRoomLimitReached",
                        {{"limit", std::to_string(maxRooms)}});
   }
-  if (userNameInUse(*db, input.userName)) throw userNameTaken();
+  if (userNameInUse(*db, userName)) throw userNameTaken();
   db->run(
       "INSERT INTO emergency_rooms (organization_id, hospital_id, standard_type_id, user_name, "
       "password_hash, latitude, longitude, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-      {caller.organizationId, input.hospitalId, input.standardTypeId, input.userName, passwordHash,
+      {caller.organizationId, input.hospitalId, input.standardTypeId, userName, passwordHash,
        input.latitude, input.longitude, nowSeconds()});
   auto record = findEmergencyRoom(*db, db->lastInsertId(), language);
   transaction.commit();
@@ -205,10 +206,15 @@ json OrganizationArea::createOrganization(const NewOrganization& input, Language
   if (!settings_.openRegistration) {
     throw ServiceError(403, "REGISTRATION_CLOSED", "registrationClosed");
   }
-  checkLength("userName", input.userName, kMinUserName, kMaxUserName);
+  const auto userName = checkUserName("userName", input.userName);
+  checkLength("userName", userName, kMinUserName, kMaxUserName);
   checkLength("password", input.password, kMinPassword, kMaxPassword);
   checkLength("name", input.name, 1, kMaxName);
-  if (input.arabicName) checkLength("nameAr", *input.arabicName, 1, kMaxName);
+  checkDisplayName("name", input.name);
+  if (input.arabicName) {
+    checkLength("nameAr", *input.arabicName, 1, kMaxName);
+    checkDisplayName("nameAr", *input.arabicName);
+  }
   if (input.email) checkLength("email", *input.email, 0, kMaxName);
   if (input.phone) checkLength("phone", *input.phone, 0, kMaxName);
   const auto passwordHash = hashPassword(input.password, settings_.fastPasswordHashing);
@@ -217,13 +223,13 @@ json OrganizationArea::createOrganization(const NewOrganization& input, Language
   const std::int64_t planId = input.subscriptionPlanId.value_or(1);
   auto plan = db->row("SELECT duration_days FROM subscription_plans WHERE id = ?", {planId});
   if (!plan) throw validationError("subscriptionPlanId", "unknownPlan");
-  if (userNameInUse(*db, input.userName)) throw userNameTaken();
+  if (userNameInUse(*db, userName)) throw userNameTaken();
   const auto now = nowSeconds();
   db->run(
       "INSERT INTO organizations (user_name, password_hash, name_en, name_ar, email, phone, "
       "subscription_plan_id, subscription_expires_at, created_at) "
       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-      {input.userName, passwordHash, input.name, input.arabicName.value_or(input.name),
+      {userName, passwordHash, input.name, input.arabicName.value_or(input.name),
        input.email ? storage::Value(*input.email) : storage::Value(nullptr),
        input.phone ? storage::Value(*input.phone) : storage::Value(nullptr), planId,
        now + plan->integer(0) * kDaySeconds, now});
@@ -243,8 +249,14 @@ json OrganizationArea::organization(const Principal& caller, std::int64_t id, La
 json OrganizationArea::updateOrganization(const Principal& caller, std::int64_t id,
                                           const OrganizationChanges& changes, Language language) {
   requireSelf(caller, id);
-  if (changes.name) checkLength("name", *changes.name, 1, kMaxName);
-  if (changes.arabicName) checkLength("nameAr", *changes.arabicName, 1, kMaxName);
+  if (changes.name) {
+    checkLength("name", *changes.name, 1, kMaxName);
+    checkDisplayName("name", *changes.name);
+  }
+  if (changes.arabicName) {
+    checkLength("nameAr", *changes.arabicName, 1, kMaxName);
+    checkDisplayName("nameAr", *changes.arabicName);
+  }
   if (changes.email) checkLength("email", *changes.email, 0, kMaxName);
   if (changes.phone) checkLength("phone", *changes.phone, 0, kMaxName);
   auto db = database_.acquire();
@@ -261,21 +273,6 @@ json OrganizationArea::updateOrganization(const Principal& caller, std::int64_t 
   auto record = findOrganization(*db, id, language);
   transaction.commit();
   return *record;
-}
-
-void OrganizationArea::changePassword(const Principal& caller, const std::string& oldPassword,
-                                      const std::string& newPassword) {
-  checkLength("oldPassword", oldPassword, 1, kMaxPassword);
-  checkLength("newPassword", newPassword, kMinPassword, kMaxPassword);
-  auto db = database_.acquire();
-  auto current =
-      db->row("SELECT password_hash FROM organizations WHERE id = ?", {caller.organizationId});
-  if (!current) throw notFound("organization");
-  if (!verifyPassword(current->text(0), oldPassword)) {
-    throw ServiceError(400, "WRONG_PASSWORD", "wrongOldPassword");
-  }
-  db->run("UPDATE organizations SET password_hash = ? WHERE id = ?",
-          {hashPassword(newPassword, settings_.fastPasswordHashing), caller.organizationId});
 }
 
 void OrganizationArea::deleteOrganization(const Principal& caller, std::int64_t id) {

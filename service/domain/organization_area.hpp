@@ -37,8 +37,6 @@ class OrganizationArea {
   json organization(const Principal& caller, std::int64_t id, Language language);
   json updateOrganization(const Principal& caller, std::int64_t id,
                           const OrganizationChanges& changes, Language language);
-  void changePassword(const Principal& caller, const std::string& oldPassword,
-                      const std::string& newPassword);
   void deleteOrganization(const Principal& caller, std::int64_t id);
   PagedResult organizations(const Principal& caller, const PageRequest& page,
                             const OrganizationFilters& filters, Language language);

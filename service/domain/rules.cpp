@@ -13,6 +13,41 @@ namespace {
 constexpr std::array<std::string_view, 5> kSettable = {"CANCELLED", "REJECTED", "ADMITTED",
                                                        "WAITING_INSIDE", "WAITING_OUTSIDE"};
 
+// Reads the code point that starts at index and moves index past it; the
+// text was checked to be UTF-8 when its JSON was parsed.
+char32_t nextCodePoint(const std::string& text, std::size_t& index) {
+  const auto lead = static_cast<unsigned char>(text[index++]);
+  int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+  char32_t point = extra == 3 ? lead & 0x07 : extra == 2 ? lead & 0x0F : extra == 1 ? lead & 0x1F : lead;
+  for (; extra > 0 && index < text.size(); --extra) {
+    point = (point << 6) | (static_cast<unsigned char>(text[index++]) & 0x3F);
+  }
+  return point;
+}
+
+bool isBlank(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+         c == 0x205F || c == 0x3000;
+}
+
+bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+bool isDirectionOverride(char32_t c) {
+  return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// Zero-width characters and invisible direction marks make two names that
+// look the same differ.
+bool isInvisible(char32_t c) {
+  return (c >= 0x200B && c <= 0x200F) || (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF ||
+         c == 0x061C;
+}
+
+ServiceError invalidCharacters(const std::string& field) {
+  return validationError(field, "invalidCharacters");
+}
+
 std::string number(double value) {
   std::ostringstream out;
   out << value;
@@ -48,6 +83,35 @@ void checkRange(const std::string& field, double value, double min, double max) 
 
 void checkPositive(const std::string& field, std::int64_t value) {
   if (value <= 0) throw validationError(field, "mustBePositive");
+}
+
+std::string trimBlanks(const std::string& value) {
+  std::size_t first = std::string::npos;
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < value.size();) {
+    const auto at = i;
+    if (isBlank(nextCodePoint(value, i))) continue;
+    if (first == std::string::npos) first = at;
+    last = i;
+  }
+  return first == std::string::npos ? "" : value.substr(first, last - first);
+}
+
+std::string checkUserName(const std::string& field, const std::string& value) {
+  const auto trimmed = trimBlanks(value);
+  if (trimmed.empty()) throw validationError(field, "required");
+  for (std::size_t i = 0; i < trimmed.size();) {
+    const auto c = nextCodePoint(trimmed, i);
+    if (isControl(c) || isDirectionOverride(c) || isInvisible(c)) throw invalidCharacters(field);
+  }
+  return trimmed;
+}
+
+void checkDisplayName(const std::string& field, const std::string& value) {
+  for (std::size_t i = 0; i < value.size();) {
+    const auto c = nextCodePoint(value, i);
+    if (isControl(c) || isDirectionOverride(c)) throw invalidCharacters(field);
+  }
 }
 
 bool isSettableStatus(const std::string& status) {

@@ -26,8 +26,26 @@ bool parseInteger(const std::string& text, std::int64_t& out) {
   return true;
 }
 
+// Plain decimal only ("-12.5"): no hexadecimal, exponent, blanks or words
+// that the C library would also read as numbers.
+bool isPlainDecimal(const std::string& text) {
+  std::size_t i = text[0] == '-' ? 1 : 0;
+  const auto digitsFrom = [&](std::size_t from) {
+    std::size_t at = from;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    return at - from;
+  };
+  const auto whole = digitsFrom(i);
+  if (whole == 0) return false;
+  i += whole;
+  if (i == text.size()) return true;
+  if (text[i] != '.') return false;
+  const auto fraction = digitsFrom(i + 1);
+  return fraction > 0 && i + 1 + fraction == text.size();
+}
+
 bool parseNumber(const std::string& text, double& out) {
-  if (text.empty() || text.size() > 64) return false;
+  if (text.empty() || text.size() > 64 || !isPlainDecimal(text)) return false;
   char* end = nullptr;
   errno = 0;
   const double value = std::strtod(text.c_str(), &end);
@@ -89,7 +107,7 @@ std::optional<double> Body::optionalNumber(const std::string& field) const {
 }
 
 Body Context::body() const {
-  auto parsed = json::parse(request.body, nullptr, false);
+  auto parsed = json::parse(payload, nullptr, false);
   if (parsed.is_discarded()) throw ServiceError(400, "INVALID_JSON", "invalidJson");
   if (!parsed.is_object()) throw ServiceError(400, "VALIDATION_ERROR", "bodyNotObject");
   return Body(std::move(parsed));
@@ -112,6 +130,8 @@ std::optional<std::string> Context::text(const std::string& name) const {
   if (!request.has_param(name.c_str())) return std::nullopt;
   auto value = request.get_param_value(name.c_str());
   if (value.empty()) return std::nullopt;
+  // SQLite reads text only up to a NUL, so "%00" would match every row.
+  if (value.find('\0') != std::string::npos) throw validationError(name, "invalidCharacters");
   return value;
 }
 

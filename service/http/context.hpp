@@ -38,6 +38,8 @@ class Body {
 // numbers taken from the path.
 struct Context {
   const httplib::Request& request;
+  // The body as read under the size cap (the request's own body stays empty).
+  const std::string& payload;
   domain::Language language;
   std::optional<domain::Principal> caller;
   std::vector<std::int64_t> pathIds;

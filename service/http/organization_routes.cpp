@@ -86,11 +86,11 @@ void addOrganizationRoutes(Router& router, domain::Accounts& accounts,
     filters.hasSubscription = c.boolean("hasSubscription");
     return Reply::paged(area.organizations(c.principal(), c.page(), filters, c.language));
   });
-  add("PUT", "/change-password", signedIn, [&area](Context& c) {
+  add("PUT", "/change-password", signedIn, [&accounts](Context& c) {
     const auto body = c.body();
     const auto oldPassword = body.requiredString("oldPassword");
     const auto newPassword = body.requiredString("newPassword");
-    area.changePassword(c.principal(), oldPassword, newPassword);
+    accounts.changePassword(c.principal(), oldPassword, newPassword);
     return Reply::of({{"passwordChanged", true}});
   });
   add("GET", "/expiring-subscriptions", signedIn, [&area](Context& c) {

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include "domain/calendar.hpp"
+#include "http/connections.hpp"
 #include "http/envelope.hpp"
 #include "storage/demo_data.hpp"
 
@@ -15,6 +17,7 @@ namespace tekrin::http {
 namespace {
 
 constexpr std::size_t kMaxBody = 1024 * 1024;
+constexpr std::size_t kDrainLimit = 16 * 1024 * 1024;
 constexpr const char* kAllowedMethods = "GET, POST, PUT, PATCH, DELETE";
 constexpr const char* kAllowedHeaders = "Content-Type, Accept, appLanguage, Authorization";
 
@@ -63,6 +66,20 @@ std::string loggablePath(const httplib::Request& request) {
   return line + names;
 }
 
+// Only JSON is read: a form or text body from another site's page would reach
+// the service without the browser asking first.
+bool isJsonType(const std::string& contentType) {
+  const auto end = contentType.find(';');
+  std::string type = contentType.substr(0, end);
+  while (!type.empty() && (type.back() == ' ' || type.back() == '\t')) type.pop_back();
+  std::size_t start = 0;
+  while (start < type.size() && (type[start] == ' ' || type[start] == '\t')) ++start;
+  type = type.substr(start);
+  std::transform(type.begin(), type.end(), type.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return type == "application/json";
+}
+
 }  // namespace
 
 ServiceServer::ServiceServer(ServerOptions options)
@@ -71,7 +88,7 @@ ServiceServer::ServiceServer(ServerOptions options)
       accounts_(database_, options_.settings),
       organizationArea_(database_, options_.settings),
       emergencyRoomArea_(database_),
-      server_(std::make_unique<httplib::Server>()) {
+      server_(std::make_unique<ConnectionServer>(options_.connections)) {
   if (options_.seedDemo) {
     auto db = database_.acquire();
     storage::seedDemoData(*db, domain::nowSeconds(), options_.settings.fastPasswordHashing);
@@ -93,15 +110,12 @@ void ServiceServer::configure() {
   auto& server = *server_;
   server.set_payload_max_length(kMaxBody);
   server.set_keep_alive_max_count(1000);
-  server.new_task_queue = [] { return new httplib::ThreadPool(16); };
   // The library's default also sets SO_REUSEPORT, which would let a second
   // service share a port that is already taken instead of failing to start.
   server.set_socket_options([](int socket) {
     int yes = 1;
     setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
-  // Headers and body leave in separate writes; without this each answer on a
-  // kept-alive connection waits for the peer's delayed acknowledgement.
   server.set_tcp_nodelay(true);
 
   server.set_pre_routing_handler(
@@ -118,25 +132,28 @@ void ServiceServer::configure() {
           }
           return httplib::Server::HandlerResponse::Handled;
         }
-        // Requests with a body go through the server's own routing, which reads
-        // the body first; everything else is answered here. A request with neither
-        // a length nor chunked encoding has no body (the server's routing would
-        // refuse it), so it is answered here too.
+        // Requests with a body go to the body handlers below, which read it
+        // under the cap; everything else is answered here. A request with
+        // neither a length nor chunked encoding has no body.
         const bool hasBody =
             request.has_header("Content-Length") || request.has_header("Transfer-Encoding");
         if (hasBody &&
             (request.method == "POST" || request.method == "PUT" || request.method == "PATCH")) {
           return httplib::Server::HandlerResponse::Unhandled;
         }
-        dispatch(request, response);
+        // A body sent where none is read would be taken for the next request.
+        if (hasBody && request.get_header_value("Content-Length") != "0") {
+          ConnectionServer::closeAfterAnswer();
+        }
+        dispatch(request, std::string(), response);
         return httplib::Server::HandlerResponse::Handled;
       });
 
   for (const char* method : {"POST", "PUT", "PATCH"}) {
     for (const auto& pattern : router_.bodyPatterns(method)) {
-      auto handler = [this](const httplib::Request& request, httplib::Response& response) {
-        dispatch(request, response);
-      };
+      httplib::Server::HandlerWithContentReader handler =
+          [this](const httplib::Request& request, httplib::Response& response,
+                 const httplib::ContentReader& read) { receiveBody(request, response, read); };
       if (std::string(method) == "POST") server.Post(pattern, handler);
       if (std::string(method) == "PUT") server.Put(pattern, handler);
       if (std::string(method) == "PATCH") server.Patch(pattern, handler);
@@ -175,7 +192,58 @@ void ServiceServer::addCors(const httplib::Request& request, httplib::Response& 
   response.set_header("Access-Control-Expose-Headers", "Retry-After");
 }
 
-void ServiceServer::dispatch(const httplib::Request& request, httplib::Response& response) {
+// Keeps a body up to the cap whatever its framing. A larger one is refused with
+// 413; up to kDrainLimit of it is read and thrown away first so an ordinary
+// client, still sending, gets to read the refusal; beyond that the connection
+// is closed unread.
+void ServiceServer::receiveBody(const httplib::Request& request, httplib::Response& response,
+                                const httplib::ContentReader& read) {
+  const auto language = languageOf(request);
+  auto refuse = [&](int status, const std::string& code, const std::string& key) {
+    addCors(request, response);
+    setJson(response, status,
+            failureEnvelope(status, code, domain::message(language, key), newRequestId()));
+  };
+  auto refuseAndClose = [&](int status, const std::string& code, const std::string& key) {
+    ConnectionServer::closeAfterAnswer();
+    response.set_header("Connection", "close");
+    refuse(status, code, key);
+  };
+  const bool chunked = request.has_header("Transfer-Encoding");
+  const auto lengthHeader = request.get_header_value("Content-Length");
+  const auto length = lengthHeader.size() > 12 ? kDrainLimit + 1
+                                               : std::strtoull(lengthHeader.c_str(), nullptr, 10);
+  if (!chunked && length > kDrainLimit) {
+    refuseAndClose(413, "PAYLOAD_TOO_LARGE", "payloadTooLarge");
+    return;
+  }
+  if ((chunked || length > 0) && !isJsonType(request.get_header_value("Content-Type"))) {
+    refuseAndClose(415, "UNSUPPORTED_MEDIA_TYPE", "unsupportedMediaType");
+    return;
+  }
+  std::string body;
+  std::size_t received = 0;
+  const bool complete = read([&](const char* data, std::size_t size) {
+    received += size;
+    if (received <= kMaxBody) body.append(data, size);
+    return received <= kDrainLimit;
+  });
+  // A length over the cap is thrown away by the library itself.
+  if (received > kMaxBody || (!chunked && length > kMaxBody)) {
+    if (complete) {
+      refuse(413, "PAYLOAD_TOO_LARGE", "payloadTooLarge");
+    } else {
+      refuseAndClose(413, "PAYLOAD_TOO_LARGE", "payloadTooLarge");
+    }
+  } else if (!complete) {
+    refuseAndClose(400, "BAD_REQUEST", "badRequest");
+  } else {
+    dispatch(request, body, response);
+  }
+}
+
+void ServiceServer::dispatch(const httplib::Request& request, const std::string& body,
+                             httplib::Response& response) {
   const auto requestId = newRequestId();
   const auto language = languageOf(request);
   const auto match = router_.match(request.method, request.path);
@@ -190,7 +258,7 @@ void ServiceServer::dispatch(const httplib::Request& request, httplib::Response&
       }
       throw domain::ServiceError(404, "NOT_FOUND", "routeNotFound");
     }
-    Context context{request, language, std::nullopt, match.ids};
+    Context context{request, body, language, std::nullopt, match.ids};
     if (match.route->access == Access::SignedIn) {
       context.caller = accounts_.authenticate(match.route->area, context.bearerToken());
     }
@@ -223,7 +291,7 @@ void ServiceServer::answerError(const httplib::Request& request, httplib::Respon
   if (!response.body.empty()) return;
   // Only failures the server produced on its own arrive here without a body.
   if (response.status == 404 && !request.method.empty()) {
-    dispatch(request, response);
+    dispatch(request, std::string(), response);
     return;
   }
   const auto language = languageOf(request);
@@ -261,14 +329,20 @@ int ServiceServer::bind() {
   if (port == 0) {
     port = server_->bind_to_any_port(options_.host);
     if (port <= 0) throw std::runtime_error("cannot listen on " + options_.host);
+    server_->widenBacklog();
   } else if (!server_->bind_to_port(options_.host, port)) {
     throw std::runtime_error("cannot listen on " + options_.host + ":" + std::to_string(port) +
                              " (is another service using it?)");
+  } else {
+    server_->widenBacklog();
   }
   return port;
 }
 
-void ServiceServer::listen() { server_->listen_after_bind(); }
+void ServiceServer::listen() {
+  server_->listen_after_bind();
+  server_->shutdown();
+}
 
 bool ServiceServer::running() const { return server_ && server_->is_running(); }
 
@@ -278,7 +352,7 @@ void ServiceServer::stop() {
     stopping_ = true;
   }
   arrivalsWake_.notify_all();
-  if (server_) server_->stop();
+  if (server_) server_->shutdown();
 }
 
 void ServiceServer::simulateArrivals() {

@@ -12,16 +12,19 @@
 #include "domain/emergency_room_area.hpp"
 #include "domain/organization_area.hpp"
 #include "domain/settings.hpp"
+#include "http/connection_limits.hpp"
 #include "http/router.hpp"
 #include "storage/database.hpp"
 
 namespace httplib {
-class Server;
+class ContentReader;
 struct Request;
 struct Response;
 }  // namespace httplib
 
 namespace tekrin::http {
+
+class ConnectionServer;
 
 struct ServerOptions {
   std::string host = "127.0.0.1";
@@ -32,6 +35,7 @@ struct ServerOptions {
   int simulateArrivalsSeconds = 0;
   bool logRequests = true;
   domain::Settings settings;
+  ConnectionLimits connections;
 };
 
 // The whole service behind one object: storage, the two areas' rules and the
@@ -54,7 +58,10 @@ class ServiceServer {
 
  private:
   void configure();
-  void dispatch(const httplib::Request& request, httplib::Response& response);
+  void dispatch(const httplib::Request& request, const std::string& body,
+                httplib::Response& response);
+  void receiveBody(const httplib::Request& request, httplib::Response& response,
+                   const httplib::ContentReader& read);
   void answerError(const httplib::Request& request, httplib::Response& response);
   void addCors(const httplib::Request& request, httplib::Response& response) const;
   void logRequest(const httplib::Request& request, const httplib::Response& response) const;
@@ -66,7 +73,7 @@ class ServiceServer {
   domain::OrganizationArea organizationArea_;
   domain::EmergencyRoomArea emergencyRoomArea_;
   Router router_;
-  std::unique_ptr<httplib::Server> server_;
+  std::unique_ptr<ConnectionServer> server_;
 
   std::mutex arrivalsMutex_;
   std::condition_variable arrivalsWake_;

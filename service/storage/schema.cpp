@@ -8,7 +8,7 @@
 namespace tekrin::storage {
 namespace {
 
-constexpr std::array<const char*, 2> kMigrations = {
+constexpr std::array<const char*, 3> kMigrations = {
     R"sql(
 CREATE TABLE subscription_plans (
   id INTEGER PRIMARY KEY,
@@ -113,6 +113,44 @@ CREATE INDEX rooms_by_organization ON emergency_rooms(organization_id);
 CREATE INDEX hospitals_by_organization ON hospitals(organization_id);
 CREATE INDEX sessions_by_account ON sessions(area, account_id);
 CREATE INDEX tokens_by_session ON tokens(session_id);
+)sql",
+    // Case lists are read newest first under any mix of the status and
+    // hospital filters, and their totals are kept by triggers: counting a big
+    // room's cases on every page read would cost more than the page itself.
+    R"sql(
+DROP INDEX cases_by_room_status;
+CREATE INDEX cases_by_room_status_time ON emergency_cases(emergency_room_id, status, created_at);
+CREATE INDEX cases_by_room_hospital_time
+  ON emergency_cases(emergency_room_id, hospital_id, created_at);
+CREATE INDEX cases_by_room_hospital_status_time
+  ON emergency_cases(emergency_room_id, hospital_id, status, created_at);
+CREATE TABLE case_counts (
+  emergency_room_id INTEGER NOT NULL,
+  hospital_key INTEGER NOT NULL,  -- the hospital's id, 0 for none
+  status TEXT NOT NULL,
+  total INTEGER NOT NULL,
+  PRIMARY KEY (emergency_room_id, hospital_key, status)
+) WITHOUT ROWID;
+INSERT INTO case_counts
+  SELECT emergency_room_id, coalesce(hospital_id, 0), status, count(*) FROM emergency_cases
+  GROUP BY 1, 2, 3;
+CREATE TRIGGER case_counts_after_insert AFTER INSERT ON emergency_cases BEGIN
+  INSERT INTO case_counts VALUES (NEW.emergency_room_id, coalesce(NEW.hospital_id, 0), NEW.status, 1)
+    ON CONFLICT DO UPDATE SET total = total + 1;
+END;
+CREATE TRIGGER case_counts_after_delete AFTER DELETE ON emergency_cases BEGIN
+  UPDATE case_counts SET total = total - 1
+    WHERE emergency_room_id = OLD.emergency_room_id AND hospital_key = coalesce(OLD.hospital_id, 0)
+      AND status = OLD.status;
+END;
+CREATE TRIGGER case_counts_after_update AFTER UPDATE OF emergency_room_id, hospital_id, status
+  ON emergency_cases BEGIN
+  UPDATE case_counts SET total = total - 1
+    WHERE emergency_room_id = OLD.emergency_room_id AND hospital_key = coalesce(OLD.hospital_id, 0)
+      AND status = OLD.status;
+  INSERT INTO case_counts VALUES (NEW.emergency_room_id, coalesce(NEW.hospital_id, 0), NEW.status, 1)
+    ON CONFLICT DO UPDATE SET total = total + 1;
+END;
 )sql",
 };
 

@@ -89,6 +89,15 @@ class ServiceProcess {
     return exited_;
   }
   std::string output() const { return read(out_); }
+  // A line of /proc/<pid>/status, such as "VmHWM", in kB.
+  long statusKb(const std::string& field) const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+    }
+    return -1;
+  }
   std::string errors() const { return read(err_); }
 
  private:
@@ -156,7 +165,7 @@ TEST_F(Program, DataSurvivesARestartAndSeedingLeavesItAlone) {
     EXPECT_NE(log.find("GET /api/emergency-room/physicians?page&limit&drName 200"),
               std::string::npos)
         << log;
-    for (const std::string secret :
+    for (const std::string& secret :
          {token, session["refreshToken"].get<std::string>(), std::string("er-central-password"),
           std::string("persist"), std::string("Dr. Persistent")}) {
       EXPECT_EQ(log.find(secret), std::string::npos) << secret;
@@ -237,6 +246,34 @@ TEST_F(Program, SimulatedArrivalsAddWaitingCases) {
   EXPECT_EQ(db->count("SELECT count(*) FROM emergency_cases WHERE id > 80 AND status <> "
                       "'AWAITING_RESPONSE'"),
             0);
+}
+
+TEST_F(Program, HugeBodiesLeaveTheMemoryOfTheServiceAlone) {
+  ServiceProcess service(directory_.path(), arguments({"--seed-demo"}));
+  const int port = service.waitUntilListening();
+  ASSERT_GT(port, 0) << service.errors();
+  ServiceClient client(port);
+  const std::string token =
+      client.signIn(kEmergencyRoom, "er-central", "er-central-password")["accessToken"];
+  const auto path = kEmergencyRoom + "/physicians";
+  // Once over the cap, so the peak below starts with that path's own needs.
+  EXPECT_EQ(upload(port, path, token, true, 2 * 1024 * 1024).status, 413);
+  const long before = service.statusKb("VmHWM");
+  ASSERT_GT(before, 0);
+
+  // Four 100 MB uploads at once, of both framings, with and without a token.
+  std::vector<std::thread> uploads;
+  std::atomic<int> refused = 0;
+  for (int i = 0; i < 4; ++i) {
+    uploads.emplace_back([&, i] {
+      const auto answer = upload(port, path, i % 2 ? token : "", i < 2, 100 * 1000 * 1000);
+      if (answer.status == 413) ++refused;
+    });
+  }
+  for (auto& upload : uploads) upload.join();
+  EXPECT_EQ(refused.load(), 4);
+  const long grown = service.statusKb("VmHWM") - before;
+  EXPECT_LT(grown, 8 * 1024) << "peak resident memory grew by " << grown << " kB";
 }
 
 TEST_F(Program, RefusesToStartOnAPortInUse) {

@@ -1,5 +1,8 @@
 #include "service_fixture.hpp"
 
+#include <arpa/inet.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -41,7 +44,7 @@ Answer ServiceClient::send(const std::string& method, const std::string& path,
   request.headers = std::move(headers);
   if (!body.empty() || method == "POST" || method == "PUT" || method == "PATCH") {
     request.body = body;
-    request.set_header("Content-Type", "application/json");
+    if (!request.has_header("Content-Type")) request.set_header("Content-Type", "application/json");
   }
   auto result = client.send(request);
   Answer answer;
@@ -52,6 +55,96 @@ Answer ServiceClient::send(const std::string& method, const std::string& path,
   answer.status = result->status;
   answer.headers = result->headers;
   answer.body = json::parse(result->body, nullptr, false);
+  return answer;
+}
+
+RawConnection::RawConnection(int port) {
+  fd_ = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd_);
+    fd_ = -1;
+  }
+}
+
+RawConnection::~RawConnection() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool RawConnection::write(const std::string& bytes) {
+  std::size_t sent = 0;
+  while (fd_ >= 0 && sent < bytes.size()) {
+    const auto n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    sent += static_cast<std::size_t>(n);
+  }
+  return fd_ >= 0;
+}
+
+std::string RawConnection::readUntilClosed(std::chrono::milliseconds deadline) {
+  std::string answer;
+  const auto until = std::chrono::steady_clock::now() + deadline;
+  char buffer[4096];
+  while (fd_ >= 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          until - std::chrono::steady_clock::now())
+                          .count();
+    pollfd entry{fd_, POLLIN, 0};
+    if (left <= 0 || poll(&entry, 1, static_cast<int>(left)) <= 0) break;
+    const auto n = recv(fd_, buffer, sizeof buffer, 0);
+    if (n <= 0) {
+      closedByPeer_ = true;
+      break;
+    }
+    answer.append(buffer, static_cast<std::size_t>(n));
+  }
+  return answer;
+}
+
+RawAnswer parseAnswer(const std::string& text) {
+  RawAnswer answer;
+  if (text.rfind("HTTP/1.1 ", 0) == 0) answer.status = std::stoi(text.substr(9, 3));
+  const auto split = text.find("\r\n\r\n");
+  if (split == std::string::npos) return answer;
+  answer.head = text.substr(0, split);
+  answer.body = json::parse(text.substr(split + 4), nullptr, false);
+  return answer;
+}
+
+std::string chunk(const std::string& data) {
+  char size[32];
+  std::snprintf(size, sizeof size, "%zx\r\n", data.size());
+  return size + data + "\r\n";
+}
+
+RawAnswer upload(int port, const std::string& path, const std::string& token, bool chunked,
+                 std::size_t total) {
+  RawConnection connection(port);
+  std::string head = "POST " + path + " HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n" +
+                     "Content-Type: application/json\r\n";
+  if (!token.empty()) head += "Authorization: Bearer " + token + "\r\n";
+  head += chunked ? "Transfer-Encoding: chunked\r\n\r\n"
+                  : "Content-Length: " + std::to_string(total) + "\r\n\r\n";
+  connection.write(head);
+  std::thread sender([&] {
+    const std::string piece(64 * 1024, 'a');
+    std::string opening = "{\"drName\": \"";
+    std::size_t sent = 0;
+    bool first = true;
+    while (sent < total) {
+      std::string data = first ? opening + piece.substr(opening.size()) : piece;
+      first = false;
+      data.resize(std::min(data.size(), total - sent));
+      sent += data.size();
+      if (!connection.write(chunked ? chunk(data) : data)) return;
+    }
+    if (chunked) connection.write("0\r\n\r\n");
+  });
+  auto answer = parseAnswer(connection.readUntilClosed(std::chrono::seconds(60)));
+  sender.join();
   return answer;
 }
 

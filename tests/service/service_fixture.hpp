@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -62,6 +63,39 @@ class ServiceClient {
  private:
   int port_;
 };
+
+// One TCP connection driven byte by byte, for what an HTTP client would not send.
+class RawConnection {
+ public:
+  explicit RawConnection(int port);
+  ~RawConnection();
+  RawConnection(const RawConnection&) = delete;
+  RawConnection& operator=(const RawConnection&) = delete;
+  bool connected() const { return fd_ >= 0; }
+  // False once the peer stops taking bytes (it closed or reset the connection).
+  bool write(const std::string& bytes);
+  // Everything the peer sends until it closes, or until the deadline passes.
+  std::string readUntilClosed(std::chrono::milliseconds deadline);
+  bool closedByPeer() const { return closedByPeer_; }
+
+ private:
+  int fd_ = -1;
+  bool closedByPeer_ = false;
+};
+
+struct RawAnswer {
+  int status = 0;
+  json body;
+  std::string head;
+};
+RawAnswer parseAnswer(const std::string& text);
+// One chunk of a chunked body.
+std::string chunk(const std::string& data);
+// Sends a POST whose body is `total` bytes (a JSON string padded with 'a'),
+// framed by Content-Length or in 64 KiB chunks; the body is written from a
+// second thread so the answer is read while the upload may still be going.
+RawAnswer upload(int port, const std::string& path, const std::string& token, bool chunked,
+                 std::size_t total);
 
 inline const std::string kOrganization = "/api/organization";
 inline const std::string kEmergencyRoom = "/api/emergency-room";

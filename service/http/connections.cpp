@@ -1,0 +1,369 @@
+#include "http/connections.hpp"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace tekrin::http {
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// Longest request head handed to a worker; httplib refuses longer lines itself.
+constexpr std::size_t kMaxHead = 32 * 1024;
+constexpr std::size_t kReadChunk = 16 * 1024;
+
+thread_local bool closeRequested = false;
+
+bool headComplete(const std::string& buffer, std::size_t offset) {
+  return buffer.find("\r\n\r\n", offset) != std::string::npos ||
+         buffer.find("\n\n", offset) != std::string::npos || buffer.size() - offset >= kMaxHead;
+}
+
+int remainingMs(Clock::time_point deadline) {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+bool waitFor(int fd, short events, Clock::time_point deadline) {
+  while (true) {
+    pollfd entry{fd, events, 0};
+    const int ready = ::poll(&entry, 1, remainingMs(deadline));
+    if (ready > 0) return true;
+    if (ready == 0 || errno != EINTR) return false;
+  }
+}
+
+void addressOf(int fd, bool peer, std::string& ip, int& port) {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  const int rc = peer ? getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length)
+                      : getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  if (rc != 0) return;
+  char text[INET6_ADDRSTRLEN] = {};
+  if (address.ss_family == AF_INET) {
+    const auto* v4 = reinterpret_cast<const sockaddr_in*>(&address);
+    inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
+    port = ntohs(v4->sin_port);
+  } else if (address.ss_family == AF_INET6) {
+    const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&address);
+    inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
+    port = ntohs(v6->sin6_port);
+  }
+  ip = text;
+}
+
+}  // namespace
+
+struct ConnectionServer::Connection {
+  int fd = -1;
+  // Bytes received but not yet consumed start at offset.
+  std::string buffer;
+  std::size_t offset = 0;
+  // When the connection went idle, or when its current request began to arrive.
+  Clock::time_point since = Clock::now();
+  bool hasPending() const { return offset < buffer.size(); }
+  void compact() {
+    buffer.erase(0, offset);
+    offset = 0;
+  }
+};
+
+namespace {
+
+// httplib's view of one connection while a worker serves one request on it.
+class ConnectionStream : public httplib::Stream {
+ public:
+  ConnectionStream(ConnectionServer::Connection& connection, Clock::time_point deadline)
+      : connection_(connection), deadline_(deadline) {}
+
+  bool is_readable() const override {
+    return connection_.hasPending() || waitFor(connection_.fd, POLLIN, deadline_);
+  }
+  bool is_writable() const override { return waitFor(connection_.fd, POLLOUT, deadline_); }
+
+  ssize_t read(char* out, size_t size) override {
+    auto& c = connection_;
+    if (!c.hasPending()) {
+      c.buffer.clear();
+      c.offset = 0;
+      c.buffer.resize(kReadChunk);
+      ssize_t n;
+      while ((n = ::recv(c.fd, c.buffer.data(), kReadChunk, 0)) < 0) {
+        if (errno == EINTR) continue;
+        if ((errno != EAGAIN && errno != EWOULDBLOCK) || !waitFor(c.fd, POLLIN, deadline_)) break;
+      }
+      c.buffer.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+      if (n <= 0) return n < 0 ? -1 : 0;
+    }
+    const auto count = std::min(size, c.buffer.size() - c.offset);
+    std::memcpy(out, c.buffer.data() + c.offset, count);
+    c.offset += count;
+    return static_cast<ssize_t>(count);
+  }
+
+  ssize_t write(const char* data, size_t size) override {
+    std::size_t sent = 0;
+    while (sent < size) {
+      const ssize_t n = ::send(connection_.fd, data + sent, size - sent, MSG_NOSIGNAL);
+      if (n > 0) {
+        sent += static_cast<std::size_t>(n);
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
+                 waitFor(connection_.fd, POLLOUT, deadline_)) {
+        continue;
+      } else {
+        return -1;
+      }
+    }
+    return static_cast<ssize_t>(sent);
+  }
+
+  void get_remote_ip_and_port(std::string& ip, int& port) const override {
+    addressOf(connection_.fd, true, ip, port);
+  }
+  void get_local_ip_and_port(std::string& ip, int& port) const override {
+    addressOf(connection_.fd, false, ip, port);
+  }
+  socket_t socket() const override { return connection_.fd; }
+
+ private:
+  ConnectionServer::Connection& connection_;
+  Clock::time_point deadline_;
+};
+
+// Runs httplib's hand-over of an accepted socket on the accepting thread; the
+// hand-over only parks it, so no pool is needed there.
+class InlineQueue : public httplib::TaskQueue {
+ public:
+  void enqueue(std::function<void()> job) override { job(); }
+  void shutdown() override {}
+};
+
+}  // namespace
+
+ConnectionServer::ConnectionServer(ConnectionLimits limits) : limits_(limits) {
+  epoll_ = epoll_create1(EPOLL_CLOEXEC);
+  wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (epoll_ < 0 || wake_ < 0) throw std::runtime_error("cannot watch connections");
+  epoll_event event{};
+  event.events = EPOLLIN;
+  event.data.fd = wake_;
+  epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &event);
+  new_task_queue = [] { return new InlineQueue; };
+  watcher_ = std::thread([this] { watch(); });
+  for (std::size_t i = 0; i < limits_.workers; ++i) workers_.emplace_back([this] { work(); });
+}
+
+ConnectionServer::~ConnectionServer() {
+  shutdown();
+  ::close(epoll_);
+  ::close(wake_);
+}
+
+void ConnectionServer::closeAfterAnswer() { closeRequested = true; }
+
+void ConnectionServer::widenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+
+void ConnectionServer::shutdown() {
+  stop();
+  // A second caller waits here until the first has joined every thread.
+  std::lock_guard once(shutdownMutex_);
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  const std::uint64_t one = 1;
+  [[maybe_unused]] auto written = ::write(wake_, &one, sizeof one);
+  ready_.notify_all();
+  if (watcher_.joinable()) watcher_.join();
+  for (auto& worker : workers_) {
+    if (worker.joinable()) worker.join();
+  }
+  std::lock_guard lock(mutex_);
+  for (auto& [fd, connection] : parked_) ::close(fd);
+  parked_.clear();
+  for (auto& connection : queue_) ::close(connection->fd);
+  queue_.clear();
+}
+
+bool ConnectionServer::process_and_close_socket(socket_t sock) {
+  const int flags = fcntl(sock, F_GETFL, 0);
+  fcntl(sock, F_SETFL, flags | O_NONBLOCK);
+  // Headers and body leave in separate writes; without this each answer on a
+  // kept-alive connection waits for the peer's delayed acknowledgement.
+  int yes = 1;
+  setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+  auto connection = std::make_unique<Connection>();
+  connection->fd = sock;
+  std::lock_guard lock(mutex_);
+  if (stopping_) {
+    ::close(sock);
+    return false;
+  }
+  if (parked_.size() + queue_.size() + busy_ >= limits_.maxConnections) dropLongestIdle();
+  epoll_event event{};
+  event.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+  event.data.fd = sock;
+  parked_.emplace(sock, std::move(connection));
+  if (epoll_ctl(epoll_, EPOLL_CTL_ADD, sock, &event) != 0) closeLocked(sock);
+  return true;
+}
+
+void ConnectionServer::park(std::unique_ptr<Connection> connection) {
+  const int fd = connection->fd;
+  std::lock_guard lock(mutex_);
+  if (stopping_) {
+    ::close(fd);
+    return;
+  }
+  epoll_event event{};
+  event.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+  event.data.fd = fd;
+  parked_.emplace(fd, std::move(connection));
+  if (epoll_ctl(epoll_, EPOLL_CTL_MOD, fd, &event) != 0) closeLocked(fd);
+}
+
+void ConnectionServer::closeLocked(int fd) {
+  epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
+  ::close(fd);
+  parked_.erase(fd);
+}
+
+void ConnectionServer::dropLongestIdle() {
+  auto oldest = parked_.end();
+  for (auto it = parked_.begin(); it != parked_.end(); ++it) {
+    if (oldest == parked_.end() || it->second->since < oldest->second->since) oldest = it;
+  }
+  if (oldest != parked_.end()) closeLocked(oldest->first);
+}
+
+void ConnectionServer::watch() {
+  std::vector<epoll_event> events(256);
+  auto nextSweep = Clock::now();
+  while (true) {
+    const int count = epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), 200);
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_) return;
+    }
+    for (int i = 0; i < count; ++i) {
+      const int fd = events[static_cast<std::size_t>(i)].data.fd;
+      if (fd == wake_) continue;
+      std::unique_ptr<Connection> connection;
+      {
+        std::lock_guard lock(mutex_);
+        auto found = parked_.find(fd);
+        if (found == parked_.end()) continue;
+        connection = std::move(found->second);
+        parked_.erase(found);
+      }
+      readHead(*connection);
+      if (connection->fd < 0) continue;
+      if (headComplete(connection->buffer, connection->offset)) {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(connection));
+        ready_.notify_one();
+      } else {
+        park(std::move(connection));
+      }
+    }
+    const auto now = Clock::now();
+    if (now >= nextSweep) {
+      sweep(now);
+      nextSweep = now + std::chrono::milliseconds(250);
+    }
+  }
+}
+
+// Takes whatever the peer has sent so far; closes the connection when the
+// peer has gone.
+void ConnectionServer::readHead(Connection& connection) {
+  connection.compact();
+  const bool wasEmpty = connection.buffer.empty();
+  bool gone = false;
+  while (connection.buffer.size() < kMaxHead) {
+    const auto before = connection.buffer.size();
+    connection.buffer.resize(before + kReadChunk);
+    const ssize_t n = ::recv(connection.fd, connection.buffer.data() + before, kReadChunk, 0);
+    connection.buffer.resize(before + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    if (n > 0) continue;
+    if (n < 0 && errno == EINTR) continue;
+    gone = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+    break;
+  }
+  if (wasEmpty && !connection.buffer.empty()) connection.since = Clock::now();
+  if (gone && !headComplete(connection.buffer, 0)) {
+    std::lock_guard lock(mutex_);
+    epoll_ctl(epoll_, EPOLL_CTL_DEL, connection.fd, nullptr);
+    ::close(connection.fd);
+    connection.fd = -1;
+  }
+}
+
+void ConnectionServer::sweep(Clock::time_point now) {
+  std::lock_guard lock(mutex_);
+  std::vector<int> expired;
+  for (const auto& [fd, connection] : parked_) {
+    const auto limit = connection->hasPending() ? limits_.headerTimeout : limits_.idleTimeout;
+    if (now - connection->since >= limit) expired.push_back(fd);
+  }
+  for (int fd : expired) closeLocked(fd);
+}
+
+void ConnectionServer::work() {
+  while (true) {
+    std::unique_ptr<Connection> connection;
+    {
+      std::unique_lock lock(mutex_);
+      ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (stopping_) return;
+      connection = std::move(queue_.front());
+      queue_.pop_front();
+      ++busy_;
+    }
+    serve(std::move(connection));
+    std::lock_guard lock(mutex_);
+    --busy_;
+  }
+}
+
+void ConnectionServer::serve(std::unique_ptr<Connection> connection) {
+  bool keep = true;
+  while (keep && headComplete(connection->buffer, connection->offset)) {
+    ConnectionStream stream(*connection, Clock::now() + limits_.transferTimeout);
+    closeRequested = false;
+    bool closed = false;
+    bool stopping;
+    {
+      std::lock_guard lock(mutex_);
+      stopping = stopping_;
+    }
+    const bool answered = process_request(stream, stopping, closed, nullptr);
+    keep = answered && !closed && !closeRequested && !stopping;
+    connection->compact();
+  }
+  if (!keep) {
+    std::lock_guard lock(mutex_);
+    epoll_ctl(epoll_, EPOLL_CTL_DEL, connection->fd, nullptr);
+    ::close(connection->fd);
+    return;
+  }
+  connection->since = Clock::now();
+  park(std::move(connection));
+}
+
+}  // namespace tekrin::http
