@@ -65,6 +65,11 @@ export default defineConfig([
     extends: [reactHooks.configs.flat["recommended-latest"]],
   },
   {
+    // A test's probe component hands what it rendered to the test through an outer variable.
+    files: ["interface/**/*.test.tsx", "interface/**/*.testkit.tsx"],
+    rules: { "react-hooks/globals": "off" },
+  },
+  {
     files: ["**/*.{js,ts,tsx}"],
     plugins: { import: importPlugin },
     // The TypeScript parser reads the imported files too, so cycles through .ts files are seen.
