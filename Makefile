@@ -3,27 +3,47 @@ SERVICE_URL ?= http://127.0.0.1:8787
 SUPPORT_EMAIL ?= support@tekrin.app
 export SERVICE_URL SUPPORT_EMAIL
 
-.PHONY: run test build bench clean bootstrap interface native
+.PHONY: run test build bench clean bootstrap native FORCE
 
-build: bootstrap interface native
+# Only the two programs: tests, the fuzzer and the benchmarks wait for make test and make bench.
+build: native
 
 bootstrap:
 	@scripts/bootstrap
 
-interface: bootstrap
+# What the interface build reads; tests and the gallery never reach the bundle.
+interface_inputs := $(shell find interface -type f \
+  -not -path 'interface/dist/*' -not -path 'interface/gallery/*' -not -path '*/node_modules/*' \
+  -not -name '*.test.ts' -not -name '*.test.tsx' -not -name 'test-setup.ts') \
+  package.json package-lock.json scripts/build-fonts
+
+# The settings are baked into the interface, so a change of either must rebuild it;
+# the file is rewritten only when they change.
+build/interface-settings: FORCE
+	@mkdir -p build
+	@printf 'SERVICE_URL=%s\nSUPPORT_EMAIL=%s\n' "$$SERVICE_URL" "$$SUPPORT_EMAIL" > $@.new
+	@if cmp -s $@.new $@; then rm $@.new; else mv $@.new $@; fi
+
+# Vite empties interface/dist and writes index.html last, so index.html stands for the whole build.
+interface/dist/index.html: $(interface_inputs) build/interface-settings | bootstrap
 	@npm run --silent build
 
-native: interface
+# Configured once; afterwards Ninja re-runs CMake itself when a CMakeLists.txt changes.
+build/build.ninja: | bootstrap
 	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build build
+
+native: build/build.ninja interface/dist/index.html
+	@cmake --build build --target tekrin-desktop tekrin-service
 
 run: build
 	@scripts/run
 
 test: build
+	@cmake --build build --target test-programs
 	@scripts/test
 
 bench: build
+	@cmake --build build --target bench-programs
 	@scripts/bench
 
 clean:
