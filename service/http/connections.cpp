@@ -23,6 +23,7 @@ namespace {
 // Longest request head handed to a worker; httplib refuses longer lines itself.
 constexpr std::size_t kMaxHead = 32 * 1024;
 constexpr std::size_t kReadChunk = 16 * 1024;
+constexpr int kLingerMs = 2;
 
 thread_local bool closeRequested = false;
 
@@ -292,21 +293,10 @@ void ConnectionServer::watch() {
 // Takes whatever the peer has sent so far; closes the connection when the
 // peer has gone.
 void ConnectionServer::readHead(Connection& connection) {
-  connection.compact();
-  const bool wasEmpty = connection.buffer.empty();
-  bool gone = false;
-  while (connection.buffer.size() < kMaxHead) {
-    const auto before = connection.buffer.size();
-    connection.buffer.resize(before + kReadChunk);
-    const ssize_t n = ::recv(connection.fd, connection.buffer.data() + before, kReadChunk, 0);
-    connection.buffer.resize(before + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
-    if (n > 0) continue;
-    if (n < 0 && errno == EINTR) continue;
-    gone = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
-    break;
-  }
-  if (wasEmpty && !connection.buffer.empty()) connection.since = Clock::now();
-  if (gone && !headComplete(connection.buffer, 0)) {
+  const bool wasEmpty = !connection.hasPending();
+  const bool open = takeArrived(connection);
+  if (wasEmpty && connection.hasPending()) connection.since = Clock::now();
+  if (!open && !headComplete(connection.buffer, 0)) {
     std::lock_guard lock(mutex_);
     epoll_ctl(epoll_, EPOLL_CTL_DEL, connection.fd, nullptr);
     ::close(connection.fd);
@@ -341,9 +331,38 @@ void ConnectionServer::work() {
   }
 }
 
+// Reads what has arrived without waiting; false when the peer has gone.
+bool ConnectionServer::takeArrived(Connection& connection) {
+  connection.compact();
+  while (connection.buffer.size() < kMaxHead) {
+    const auto before = connection.buffer.size();
+    connection.buffer.resize(before + kReadChunk);
+    const ssize_t n = ::recv(connection.fd, connection.buffer.data() + before, kReadChunk, 0);
+    connection.buffer.resize(before + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    if (n > 0) continue;
+    if (n < 0 && errno == EINTR) continue;
+    return n != 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+  }
+  return true;
+}
+
 void ConnectionServer::serve(std::unique_ptr<Connection> connection) {
   bool keep = true;
-  while (keep && headComplete(connection->buffer, connection->offset)) {
+  bool peerOpen = true;
+  while (keep) {
+    if (!headComplete(connection->buffer, connection->offset)) {
+      // A busy client's next request usually follows within a moment; waiting
+      // that long here saves handing the connection back and forth.
+      pollfd entry{connection->fd, POLLIN, 0};
+      if (::poll(&entry, 1, kLingerMs) <= 0) break;
+      const auto hadPending = connection->hasPending();
+      peerOpen = takeArrived(*connection);
+      if (!hadPending && connection->hasPending()) connection->since = Clock::now();
+      if (!headComplete(connection->buffer, connection->offset)) {
+        keep = peerOpen;
+        break;
+      }
+    }
     ConnectionStream stream(*connection, Clock::now() + limits_.transferTimeout);
     closeRequested = false;
     bool closed = false;
@@ -353,8 +372,9 @@ void ConnectionServer::serve(std::unique_ptr<Connection> connection) {
       stopping = stopping_;
     }
     const bool answered = process_request(stream, stopping, closed, nullptr);
-    keep = answered && !closed && !closeRequested && !stopping;
+    keep = answered && !closed && !closeRequested && !stopping && peerOpen;
     connection->compact();
+    if (!connection->hasPending()) connection->since = Clock::now();
   }
   if (!keep) {
     std::lock_guard lock(mutex_);
@@ -362,7 +382,6 @@ void ConnectionServer::serve(std::unique_ptr<Connection> connection) {
     ::close(connection->fd);
     return;
   }
-  connection->since = Clock::now();
   park(std::move(connection));
 }
 

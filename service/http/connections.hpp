@@ -45,6 +45,7 @@ class ConnectionServer : public httplib::Server {
   void work();
   void park(std::unique_ptr<Connection> connection);
   void readHead(Connection& connection);
+  bool takeArrived(Connection& connection);
   void serve(std::unique_ptr<Connection> connection);
   void sweep(std::chrono::steady_clock::time_point now);
   void dropLongestIdle();
