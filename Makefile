@@ -12,9 +12,9 @@ bootstrap:
 	@scripts/bootstrap
 
 # What the interface build reads; tests and the gallery never reach the bundle.
-interface_inputs := $(shell find interface -type f \
-  -not -path 'interface/dist/*' -not -path 'interface/gallery/*' -not -path '*/node_modules/*' \
-  -not -name '*.test.ts' -not -name '*.test.tsx' -not -name 'test-setup.ts') \
+# Folders count too: a file added or removed changes its folder's time.
+interface_inputs := $(shell find interface \( -path interface/dist -o -path interface/gallery -o -name node_modules \) -prune \
+  -o -not -name '*.test.ts' -not -name '*.test.tsx' -not -name '*.testkit.*' -not -name 'test-setup.ts' -print) \
   package.json package-lock.json scripts/build-fonts
 
 # The settings are baked into the interface, so a change of either must rebuild it;
