@@ -1,24 +1,229 @@
 // @vitest-environment jsdom
 import { QueryClient } from "@tanstack/react-query";
-import { afterEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { envelope, fakeService } from "../core/api/fakeService.testkit";
-import { organizationQueries } from "./OrganizationApi";
+import { useSessionStore } from "../core/session";
+import { changeLanguage } from "../kit/localization";
+import { showErrorToast } from "../kit/notifications";
+import { OrganizationApi, organizationKeys, organizationQueries } from "./OrganizationApi";
 
+vi.mock("../kit/notifications", async (importOriginal) => ({
+  ...(await importOriginal<typeof import("../kit/notifications")>()),
+  showErrorToast: vi.fn(),
+}));
+
+const AREA = "/api/organization";
 const hospitals = [{ id: 1, name: "North", translations: [{ language: "en", name: "North" }] }];
 
-afterEach(() => vi.unstubAllGlobals());
+function client() {
+  return new QueryClient({ defaultOptions: { queries: { retry: false } } });
+}
 
-describe("organization hospital queries", () => {
+function queryOf(url: string) {
+  return new URL(url).search;
+}
+
+beforeAll(async () => {
+  await changeLanguage("en");
+});
+beforeEach(() => vi.mocked(showErrorToast).mockClear());
+afterEach(() => {
+  vi.unstubAllGlobals();
+  useSessionStore.getState().clearAuth();
+});
+
+describe("organization list queries", () => {
+  const paged = { ...envelope([]), meta: { timestamp: "t", requestId: "r", pagination: { total_pages: 0, total_count: 0 } } };
+  const fetchRooms = (pageIndex: number, search: string) => () => client().fetchQuery(organizationQueries.emergencyRooms(pageIndex, 10, search));
+
+  it.each<[string, () => Promise<unknown>, string, string]>([
+    ["accounts with no arguments", () => OrganizationApi.getOrganizationEmergencyRooms(), "emergency-rooms", "?page=1&limit=10"],
+    ["accounts with an empty name", () => OrganizationApi.getOrganizationEmergencyRooms(2, 5, { name: "" }), "emergency-rooms", "?page=2&limit=5"],
+    ["accounts with a name, sent as userName", () => OrganizationApi.getOrganizationEmergencyRooms(1, 10, { name: "a b" }), "emergency-rooms", "?page=1&limit=10&userName=a+b"],
+    ["the list screen's first page", fetchRooms(0, ""), "emergency-rooms", "?page=1&limit=10"],
+    ["the list screen's third page", fetchRooms(2, ""), "emergency-rooms", "?page=3&limit=10"],
+    ["the list screen with a search of spaces", fetchRooms(0, "   "), "emergency-rooms", "?page=1&limit=10"],
+    ["the list screen with a padded \"a+b\"", fetchRooms(0, " a+b "), "emergency-rooms", "?page=1&limit=10&userName=a%2Bb"],
+    ["organizations with no arguments", () => OrganizationApi.getAllOrganizations(), "", "?page=1&limit=10"],
+    [
+      "organizations with every filter",
+      () => OrganizationApi.getAllOrganizations(3, 20, { name: "Red Crescent", subscriptionPlanId: 4, hasSubscription: true }),
+      "",
+      "?page=3&limit=20&name=Red+Crescent&subscriptionPlanId=4&hasSubscription=true",
+    ],
+    [
+      "organizations with hasSubscription false, plan 0 and an empty name",
+      () => OrganizationApi.getAllOrganizations(1, 10, { name: "", subscriptionPlanId: 0, hasSubscription: false }),
+      "",
+      "?page=1&limit=10&hasSubscription=false",
+    ],
+    ["expiring subscriptions by default", () => OrganizationApi.getExpiringSubscriptions(), "expiring-subscriptions", "?daysThreshold=7"],
+    ["expiring subscriptions within 30 days", () => OrganizationApi.getExpiringSubscriptions(30), "expiring-subscriptions", "?daysThreshold=30"],
+    ["emergency-room types in Arabic", () => OrganizationApi.getEmergencyRoomTypes("ar"), "emergency-room-types", "?lang=ar"],
+  ])("%s", async (_name, call, path, query) => {
+    const service = fakeService();
+    service.answer("GET", `${AREA}/${path}`, { status: 200, body: paged });
+    await call();
+    expect(service.seen).toHaveLength(1);
+    expect(service.seen[0].path).toBe(`${AREA}/${path}`);
+    expect(queryOf(service.seen[0].url)).toBe(query);
+  });
+});
+
+type Operation = [
+  name: string,
+  call: () => Promise<unknown>,
+  method: string,
+  path: string,
+  body: unknown,
+  failureText: string,
+  write: boolean,
+];
+
+const newRoom = { standardTypeId: 2, userName: "er-north", password: "twelve-chars", hospitalId: 5, latitude: 24.7, longitude: 46.6 };
+const changes = { standardTypeId: 3, hospitalId: 6, latitude: 21.5, longitude: 39.2 };
+const reportsText = "Failed to fetch organization Emergency Rooms reports";
+
+const operations: Operation[] = [
+  ["getHospitalNames", () => OrganizationApi.getHospitalNames(), "GET", "hospitals/names", undefined, "Failed to fetch hospital names", false],
+  ["getEmergencyRoomTypes", () => OrganizationApi.getEmergencyRoomTypes("en"), "GET", "emergency-room-types", undefined, "Failed to fetch Emergency Rooms Types", false],
+  ["getOrganizationEmergencyRooms", () => OrganizationApi.getOrganizationEmergencyRooms(), "GET", "emergency-rooms", undefined, "Failed to fetch emergency rooms", false],
+  ["createEmergencyRoom", () => OrganizationApi.createEmergencyRoom(newRoom), "POST", "emergency-rooms", { ...newRoom, organizationId: 0 }, "Failed to create emergency room", true],
+  // Extra fields a form might carry never reach the service: the name and password stay as they are.
+  ["updateEmergencyRoom", () => OrganizationApi.updateEmergencyRoom(9, { ...changes, userName: "x", password: "y" } as typeof changes), "PATCH", "emergency-rooms/9", changes, "Failed to update emergency room", true],
+  ["updateEmergencyRoomPassword", () => OrganizationApi.updateEmergencyRoomPassword(9, "a-new-password"), "PATCH", "emergency-rooms/9/password", { password: "a-new-password" }, "Failed to update password", true],
+  ["deleteEmergencyRoom", () => OrganizationApi.deleteEmergencyRoom(9), "DELETE", "emergency-rooms/9", undefined, "Failed to delete emergency room", true],
+  ["getOrganizationErReports", () => OrganizationApi.getOrganizationErReports(12), "GET", "reports/hospitals/12", undefined, reportsText, false],
+  ["getAllOrganizationErReports", () => OrganizationApi.getAllOrganizationErReports(), "GET", "reports", undefined, reportsText, false],
+  ["create", () => OrganizationApi.create({ name: "Red Crescent" }), "POST", "", { name: "Red Crescent" }, "Failed to create organization", true],
+  ["getOrganization", () => OrganizationApi.getOrganization(4), "GET", "4", undefined, "Failed to fetch organization", false],
+  ["updateOrganization", () => OrganizationApi.updateOrganization(4, { name: "Crescent" }), "PUT", "4", { name: "Crescent" }, "Failed to update organization", true],
+  ["changePassword", () => OrganizationApi.changePassword("old-secret", "new-secret"), "PUT", "change-password", { oldPassword: "old-secret", newPassword: "new-secret" }, "Failed to change password", true],
+  ["deleteOrganization", () => OrganizationApi.deleteOrganization(4), "DELETE", "4", undefined, "Failed to delete organization", true],
+  ["getAllOrganizations", () => OrganizationApi.getAllOrganizations(), "GET", "", undefined, "Failed to fetch organizations", false],
+  ["renewSubscription with a plan", () => OrganizationApi.renewSubscription(4, 3), "POST", "4/renew-subscription", { newPlanId: 3 }, "Failed to renew subscription", true],
+  ["renewSubscription without a plan", () => OrganizationApi.renewSubscription(4), "POST", "4/renew-subscription", { newPlanId: 0 }, "Failed to renew subscription", true],
+  ["checkSubscriptionStatus", () => OrganizationApi.checkSubscriptionStatus(4), "GET", "4/subscription-status", undefined, "Failed to check subscription status", false],
+  ["getExpiringSubscriptions", () => OrganizationApi.getExpiringSubscriptions(), "GET", "expiring-subscriptions", undefined, "Failed to fetch expiring subscriptions", false],
+  ["refreshAccessToken", () => OrganizationApi.refreshAccessToken("refresh-9"), "POST", "refresh-token", { refreshToken: "refresh-9" }, "Failed to refresh token", false],
+];
+
+describe("organization operations", () => {
+  it.each(operations)(
+    "%s: its method, path, body and failure text",
+    async (_name, call, method, path, body, failureText) => {
+      const service = fakeService();
+      const answer = envelope({ id: 1 });
+      service.answer(method, `${AREA}/${path}`, { status: 200, body: answer }, { status: 400 });
+
+      await expect(call()).resolves.toEqual(answer);
+      const [request] = service.seen;
+      expect(request.method).toBe(method);
+      expect(request.path).toBe(`${AREA}/${path}`);
+      expect(request.body === "" ? undefined : JSON.parse(request.body)).toEqual(body);
+      expect(showErrorToast).not.toHaveBeenCalled();
+
+      await expect(call()).rejects.toThrow(/status code 400/);
+      expect(showErrorToast).toHaveBeenCalledExactlyOnceWith({ message: failureText, code: "UNEXPECTED_ERROR", statusCode: 500 });
+      expect(service.seen).toHaveLength(2);
+    },
+  );
+
+  it.each(operations.filter(([, , , , , , write]) => write))(
+    "%s refused with success false and no error fails in words",
+    async (_name, call, method, path) => {
+      const service = fakeService();
+      service.answer(method, `${AREA}/${path}`, { status: 200, body: { success: false, data: null, meta: {} } });
+      await expect(call()).rejects.toThrow("An error occurred");
+      expect(showErrorToast).not.toHaveBeenCalled();
+    },
+  );
+
+  it("passes a read refused without an error back as it came, for its caller to read", async () => {
+    const service = fakeService();
+    const refused = { success: false, data: null, meta: {} };
+    service.answer("GET", `${AREA}/reports`, { status: 200, body: refused });
+    await expect(OrganizationApi.getAllOrganizationErReports()).resolves.toEqual(refused);
+  });
+
+  it("names the signed-in organization as the owner of a new account", async () => {
+    const service = fakeService();
+    useSessionStore.getState().setOrganization({ id: 7, name: "Crescent" });
+    service.answer("POST", `${AREA}/emergency-rooms`, { status: 200, body: envelope(null) });
+    await OrganizationApi.createEmergencyRoom(newRoom);
+    expect(JSON.parse(service.seen[0].body)).toEqual({ ...newRoom, organizationId: 7 });
+  });
+
+  it("fails with the service's error and shows it once", async () => {
+    const service = fakeService();
+    const error = { message: "User name taken", code: "CONFLICT", statusCode: 409 };
+    service.answer("POST", `${AREA}/emergency-rooms`, { status: 200, body: { success: false, data: null, error, meta: {} } });
+    await expect(OrganizationApi.createEmergencyRoom(newRoom)).rejects.toEqual(error);
+    expect(showErrorToast).toHaveBeenCalledExactlyOnceWith(error);
+  });
+});
+
+describe("organization cache entries", () => {
   it.each([
     ["the whole answer under hospitals-names", organizationQueries.hospitalsNames(), envelope(hospitals), envelope(hospitals)],
     ["the list alone under hospitals-list", organizationQueries.hospitalsList(), envelope(hospitals), hospitals],
     ["an empty list when the answer has none", organizationQueries.hospitalsList(), envelope(null), []],
   ])("hold %s", async (_name, options, answer, cached) => {
     const service = fakeService();
-    service.answer("GET", "/api/organization/hospitals/names", { status: 200, body: answer });
-    const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-    await expect(client.fetchQuery(options as never)).resolves.toEqual(cached);
-    expect(client.getQueryData(options.queryKey)).toEqual(cached);
-    expect(service.seen.map((request) => `${request.method} ${request.path}`)).toEqual(["GET /api/organization/hospitals/names"]);
+    service.answer("GET", `${AREA}/hospitals/names`, { status: 200, body: answer });
+    const cache = client();
+    await expect(cache.fetchQuery(options as never)).resolves.toEqual(cached);
+    expect(cache.getQueryData(options.queryKey)).toEqual(cached);
+    expect(service.seen.map((request) => `${request.method} ${request.path}`)).toEqual([`GET ${AREA}/hospitals/names`]);
+  });
+
+  it("keeps an accounts page with its coordinates as numbers, whatever form they came in, under its key", async () => {
+    const service = fakeService();
+    const rooms = [
+      { id: 1, userName: "a", latitude: "24.7136", longitude: 46.6753 },
+      { id: 2, userName: "b", latitude: 21.5, longitude: "-0.000001" },
+    ];
+    const pagination = { total_pages: 3, total_count: 25 };
+    service.answer("GET", `${AREA}/emergency-rooms`, {
+      status: 200,
+      body: { ...envelope(rooms), meta: { timestamp: "t", requestId: "r", pagination } },
+    });
+    const options = organizationQueries.emergencyRooms(1, 10, " a ");
+    expect(options.queryKey).toEqual(["emergencyRooms", 1, 10, " a "]);
+    const cache = client();
+    await expect(cache.fetchQuery(options)).resolves.toEqual({
+      rooms: [
+        { id: 1, userName: "a", latitude: 24.7136, longitude: 46.6753 },
+        { id: 2, userName: "b", latitude: 21.5, longitude: -0.000001 },
+      ],
+      pagination,
+    });
+    expect(options.queryKey.slice(0, 1)).toEqual(organizationKeys.emergencyRoomsAll());
+  });
+
+  it("keeps an accounts page without data as an empty page without paging figures", async () => {
+    const service = fakeService();
+    service.answer("GET", `${AREA}/emergency-rooms`, { status: 200, body: envelope(null) });
+    await expect(client().fetchQuery(organizationQueries.emergencyRooms(0, 10, ""))).resolves.toEqual({ rooms: [], pagination: undefined });
+  });
+
+  it("loads a hospital's reports by its number only once one is selected", async () => {
+    const service = fakeService();
+    service.answer("GET", `${AREA}/reports/hospitals/12`, { status: 200, body: envelope({ erReports: [] }) });
+    expect(organizationQueries.hospitalErReports("").enabled).toBe(false);
+    const options = organizationQueries.hospitalErReports("12");
+    expect(options.queryKey).toEqual(["organization-er-reports", "12"]);
+    await client().fetchQuery(options);
+    expect(service.seen.map((request) => request.path)).toEqual([`${AREA}/reports/hospitals/12`]);
+  });
+
+  it("keeps emergency-room types per language", async () => {
+    const service = fakeService();
+    const types = [{ id: 1, standardEmergencyRoomTypeId: 4, name: "General" }];
+    service.answer("GET", `${AREA}/emergency-room-types`, { status: 200, body: envelope(types) });
+    const options = organizationQueries.erTypes("ar");
+    expect(options.queryKey).toEqual(["er-types", "ar"]);
+    await expect(client().fetchQuery(options)).resolves.toEqual(types);
+    expect(queryOf(service.seen[0].url)).toBe("?lang=ar");
   });
 });
