@@ -6,6 +6,19 @@ import tailwindcss from "@tailwindcss/vite";
 
 const root = fileURLToPath(new URL(".", import.meta.url));
 
+// Tests that need no page: neither they nor the code they drive touch document,
+// window or localStorage. They skip jsdom's set-up, seconds per file. A test left
+// off only runs slower; one listed wrongly fails at once on "document is not defined".
+const nodeTests = [
+  "core/api/ServiceClient.test.ts",
+  "core/api/areaCall.test.ts",
+  "core/auth/AuthService.test.ts",
+  "core/auth/accessRules.test.ts",
+  "kit/localization/dictionaries.test.ts",
+  "kit/theme/mergeClasses.test.ts",
+  "layers.test.ts",
+];
+
 export default defineConfig({
   root,
   base: "/",
@@ -22,8 +35,18 @@ export default defineConfig({
   },
   test: {
     root,
-    environment: "jsdom",
-    include: ["**/*.test.{ts,tsx}"],
-    setupFiles: ["./test-setup.ts"],
+    projects: [
+      {
+        extends: true,
+        test: {
+          name: "page",
+          environment: "jsdom",
+          include: ["**/*.test.{ts,tsx}"],
+          exclude: ["**/node_modules/**", ...nodeTests],
+          setupFiles: ["./test-setup.ts"],
+        },
+      },
+      { extends: true, test: { name: "node", environment: "node", include: nodeTests } },
+    ],
   },
 });
