@@ -1,5 +1,5 @@
 import { rmSync } from "node:fs";
-import type { Page, Request } from "playwright-core";
+import type { Page, Request, Route } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 import { launchChromium, saveScreenshot, serveFolder, type BrowserSession, type StaticServer } from "./support";
 import { freePort } from "./support/ports";
@@ -73,6 +73,91 @@ function requestsSince(start: number) {
   return serviceRequests.slice(start).map((request) => `${request.method()} ${new URL(request.url()).pathname}`);
 }
 
+function storedSession() {
+  return page.evaluate(() => JSON.parse(localStorage.getItem("auth-storage") ?? "{}").state ?? null);
+}
+
+// Nobody signed in, the interface in English, whatever the tests before left behind.
+async function startSignedOut() {
+  await open("/");
+  await page.evaluate(() => {
+    localStorage.removeItem("auth-storage");
+    localStorage.setItem("tekrin-language", "en");
+  });
+}
+
+// Holds every request to the service path until released, as a slow service would.
+async function holdRequests(path: string) {
+  const held: Route[] = [];
+  const handler = (route: Route) => void held.push(route);
+  await page.route(`${serviceUrl}${path}`, handler);
+  return {
+    held,
+    async release() {
+      for (const route of held) await route.continue();
+      await page.unroute(`${serviceUrl}${path}`, handler);
+    },
+  };
+}
+
+// The interface keeps its query cache to itself; the tests reach it through React's own tree.
+function exposeQueryClient() {
+  type Fiber = { memoizedProps?: { client?: { getQueryCache?: unknown } }; child?: Fiber; sibling?: Fiber };
+  (window as unknown as { queryClientOfPage: () => unknown }).queryClientOfPage = () => {
+    const root = document.getElementById("root") as unknown as Record<string, Fiber>;
+    const key = Object.keys(root).find((name) => name.startsWith("__reactContainer$"));
+    const stack: (Fiber | undefined)[] = [key ? root[key] : undefined];
+    while (stack.length > 0) {
+      const fiber = stack.pop();
+      if (!fiber) continue;
+      const client = fiber.memoizedProps?.client;
+      if (client && typeof client.getQueryCache === "function") return client;
+      stack.push(fiber.child, fiber.sibling);
+    }
+    throw new Error("the page holds no query client");
+  };
+}
+
+// Every navigation label and the sign-out entry on one line inside its row, at the window size given.
+async function navigationLabelsSpilling(width: number, height: number) {
+  await page.setViewportSize({ width, height });
+  await page.evaluate(() => document.fonts.ready);
+  return page.locator("aside nav a, aside button").evaluateAll((rows) =>
+    rows
+      .map((row) => {
+        const label = row.querySelector("span:last-of-type") ?? row;
+        const lines = label.getClientRects().length;
+        const box = label.getBoundingClientRect();
+        const frame = row.getBoundingClientRect();
+        const inside = box.left >= frame.left && box.right <= frame.right && row.scrollWidth <= row.clientWidth;
+        return { text: row.textContent, lines, inside };
+      })
+      .filter((row) => row.lines !== 1 || !row.inside),
+  );
+}
+
+async function checkNavigationLabels(name: string) {
+  for (const [language, toggle] of [
+    ["en", "English"],
+    ["ar", "عربي"],
+  ] as const) {
+    if ((await page.evaluate(() => document.documentElement.lang)) !== language) {
+      await page.getByRole("button", { name: toggle }).click();
+      await page.waitForFunction((code) => document.documentElement.lang === code, language);
+    }
+    for (const [width, height] of [
+      [800, 500],
+      [950, 650],
+    ]) {
+      await expect.poll(() => navigationLabelsSpilling(width, height)).toEqual([]);
+      await saveScreenshot(page, `${name}-${language}-${width}x${height}`);
+    }
+  }
+  await page.getByRole("button", { name: "English" }).click();
+  await page.waitForFunction(() => document.documentElement.lang === "en");
+  await page.setViewportSize({ width: 1280, height: 800 });
+}
+
 beforeAll(async () => {
   port = await freePort();
   serviceUrl = `http://127.0.0.1:${port}`;
@@ -81,6 +166,7 @@ beforeAll(async () => {
   server = await serveFolder(dist);
   browser = await launchChromium({ width: 1280, height: 800 });
   page = browser.page;
+  await page.addInitScript(exposeQueryClient);
   collectTokens(page);
 });
 
@@ -147,7 +233,7 @@ describe("sign-in screens in Chromium against the local service", () => {
     await page.getByPlaceholder("Enter your username").fill("abc");
     await page.getByText("Username must be at least 3 characters").waitFor({ state: "detached" });
     await page.getByPlaceholder("Enter your password").fill("11-chars-pw");
-    expect(await page.getByText("Password must be at least 12 characters").count()).toBe(1);
+    await expect.poll(() => page.getByText("Password must be at least 12 characters").count()).toBe(1);
     await saveScreenshot(page, "auth-login-validation-en");
     expect(requestsSince(start)).toEqual([]);
   });
@@ -156,8 +242,7 @@ describe("sign-in screens in Chromium against the local service", () => {
     await signIn("/login", { userName: ORGANIZATION.userName, password: WRONG_PASSWORD });
     const text = `Request failed with status code 401 Unauthorized: POST ${serviceUrl}/api/organization/auth/login`;
     await page.getByRole("alert").filter({ hasText: text }).waitFor();
-    await toasts().first().waitFor();
-    expect(await toasts().allTextContents()).toEqual([`Error: ${text} (AUTH_ERROR)`]);
+    await expect.poll(() => toasts().allTextContents()).toEqual([`Error: ${text} (AUTH_ERROR)`]);
     expect(await page.getByPlaceholder("Enter your username").inputValue()).toBe(ORGANIZATION.userName);
     expect(await page.getByPlaceholder("Enter your password").inputValue()).toBe("");
     expect(pathname()).toBe("/login");
@@ -171,8 +256,7 @@ describe("sign-in screens in Chromium against the local service", () => {
     await page.getByRole("button", { name: "English" }).click();
     await signIn("/er/login", { userName: EMERGENCY_ROOM.userName, password: WRONG_PASSWORD });
     await page.getByRole("alert").filter({ hasText: "Invalid username or password" }).waitFor();
-    await toasts().first().waitFor();
-    expect(await toasts().allTextContents()).toEqual(["Invalid username or password"]);
+    await expect.poll(() => toasts().allTextContents()).toEqual(["Invalid username or password"]);
     await saveScreenshot(page, "auth-er-login-refused-en");
   });
 });
@@ -182,7 +266,7 @@ describe("sessions in Chromium against the local service", () => {
     await signIn("/login", ORGANIZATION);
     await landsOn("/home");
     await page.getByText("Successfully logged in").waitFor();
-    expect(await page.getByRole("link", { name: "Home" }).getAttribute("aria-current")).toBe("page");
+    await expect.poll(() => page.getByRole("link", { name: "Home" }).getAttribute("aria-current")).toBe("page");
     await saveScreenshot(page, "auth-organization-home-en");
 
     const beforeReload = serviceRequests.length;
@@ -194,8 +278,7 @@ describe("sessions in Chromium against the local service", () => {
     await open("/er/reports");
     await landsOn("/er/login");
     await open("/HOME/");
-    await page.getByRole("navigation").waitFor();
-    expect(await page.getByRole("link", { name: "Home" }).getAttribute("aria-current")).toBe("page");
+    await expect.poll(() => page.getByRole("link", { name: "Home" }).getAttribute("aria-current")).toBe("page");
     await open("/no-such-screen");
     await page.getByText("Page Not Found").waitFor();
 
@@ -206,7 +289,8 @@ describe("sessions in Chromium against the local service", () => {
     expect(sidebar.x + sidebar.width).toBeCloseTo(page.viewportSize()!.width, 0);
     await saveScreenshot(page, "auth-organization-frame-ar");
     await page.getByRole("button", { name: "English" }).click();
-    expect((await box(page.locator("aside"))).x).toBe(0);
+    await expect.poll(async () => (await box(page.locator("aside"))).x).toBe(0);
+    await checkNavigationLabels("auth-organization-frame");
 
     await page.getByRole("button", { name: "Logout" }).click();
     await landsOn("/");
@@ -225,7 +309,8 @@ describe("sessions in Chromium against the local service", () => {
   it("sign er-central in to its reports, keep it off the organization screens, and sign out", async () => {
     await signIn("/er/login", EMERGENCY_ROOM);
     await landsOn("/er/reports");
-    expect(await page.getByRole("link", { name: "Reports" }).getAttribute("aria-current")).toBe("page");
+    await expect.poll(() => page.getByRole("link", { name: "Reports" }).getAttribute("aria-current")).toBe("page");
+    await page.getByRole("link", { name: "Patients" }).waitFor();
     expect(await page.getByRole("link", { name: "Emergency Rooms" }).count()).toBe(0);
     await saveScreenshot(page, "auth-emergency-room-reports-en");
     await page.getByRole("button", { name: "عربي" }).click();
@@ -233,6 +318,7 @@ describe("sessions in Chromium against the local service", () => {
     await saveScreenshot(page, "auth-emergency-room-reports-ar");
     await page.getByRole("button", { name: "English" }).click();
     await page.getByRole("link", { name: "Physicians" }).waitFor();
+    await checkNavigationLabels("auth-emergency-room-frame");
 
     await open("/er-rooms");
     await landsOn("/login");
@@ -283,9 +369,112 @@ describe("sessions in Chromium against the local service", () => {
 
     await signIn("/login", ORGANIZATION);
     await page.getByRole("alert").filter({ hasText: "Failed to fetch" }).waitFor();
-    expect(await toasts().allTextContents()).toEqual(["Error: Failed to fetch (AUTH_ERROR)"]);
+    await expect.poll(() => toasts().allTextContents()).toEqual(["Error: Failed to fetch (AUTH_ERROR)"]);
     expect(pathname()).toBe("/login");
     expect(await page.getByPlaceholder("Enter your username").inputValue()).toBe(ORGANIZATION.userName);
     await saveScreenshot(page, "auth-service-stopped-en");
   });
 });
+
+describe("both roles in one window against the local service", () => {
+  it.each([
+    ["an organization is signed in and an emergency-room password is wrong", "/login", ORGANIZATION, "/er/login", EMERGENCY_ROOM, "/home"],
+    ["an emergency room is signed in and an organization password is wrong", "/er/login", EMERGENCY_ROOM, "/login", ORGANIZATION, "/er/reports"],
+  ])("when %s, the signed-in account stays signed in", async (_name, firstLogin, first, secondLogin, second, home) => {
+    await restartService();
+    await startSignedOut();
+    await signIn(firstLogin, first);
+    await landsOn(home);
+    const before = await storedSession();
+    const start = serviceRequests.length;
+
+    await signIn(secondLogin, { userName: second.userName, password: WRONG_PASSWORD });
+    await page.getByRole("alert").waitFor();
+    const area = secondLogin === "/login" ? "/api/organization" : "/api/emergency-room";
+    expect(requestsSince(start)).toEqual([`POST ${area}/auth/login`]);
+    expect(await storedSession()).toEqual(before);
+
+    await open("/");
+    await landsOn(home);
+    await page.getByRole("navigation").waitFor();
+  });
+
+  it("never keeps an organization's cached hospitals for the emergency room signed in after it", async () => {
+    await startSignedOut();
+    await signIn("/login", ORGANIZATION);
+    await landsOn("/home");
+    await page.getByRole("navigation").waitFor();
+    const organizationHospitals = await page.evaluate(async (url) => {
+      const client = (window as unknown as { queryClientOfPage(): QueryClientLike }).queryClientOfPage();
+      const token = JSON.parse(localStorage.getItem("auth-storage") ?? "{}").state.accessToken;
+      return client.fetchQuery({
+        queryKey: ["hospitals-list"],
+        queryFn: async () => (await (await fetch(`${url}/api/organization/hospitals/names`, { headers: { Authorization: `Bearer ${token}` } })).json()).data,
+      });
+    }, serviceUrl);
+    expect(Array.isArray(organizationHospitals) && organizationHospitals.length).toBeGreaterThan(0);
+
+    // Moves inside the page, as the route watch does: loading the address anew would start with an
+    // empty cache and prove nothing.
+    await page.evaluate(() => {
+      history.pushState(null, "", "/er/login");
+      dispatchEvent(new PopStateEvent("popstate"));
+    });
+    await page.getByRole("heading", { name: "Emergency Room Login" }).waitFor();
+    await page.getByPlaceholder("Enter your username").fill(EMERGENCY_ROOM.userName);
+    await page.getByPlaceholder("Enter your password").fill(EMERGENCY_ROOM.password);
+    await page.getByRole("button", { name: "Login" }).click();
+    await landsOn("/er/reports");
+
+    const start = serviceRequests.length;
+    const cached = await page.evaluate(async (url) => {
+      const client = (window as unknown as { queryClientOfPage(): QueryClientLike }).queryClientOfPage();
+      const before = client.getQueryData(["hospitals-list"]);
+      const token = JSON.parse(localStorage.getItem("auth-storage") ?? "{}").state.accessToken;
+      const read = await client.fetchQuery({
+        queryKey: ["hospitals-list"],
+        queryFn: async () => (await (await fetch(`${url}/api/emergency-room/hospitals`, { headers: { Authorization: `Bearer ${token}` } })).json()).data,
+        staleTime: 300_000,
+      });
+      return { before: before ?? null, read };
+    }, serviceUrl);
+    expect(cached.before).toBeNull();
+    expect(requestsSince(start)).toEqual(["GET /api/emergency-room/hospitals"]);
+    expect(Array.isArray(cached.read)).toBe(true);
+  });
+
+  it("keep the sign-in card drawn while a slow service answers, and sign out at once while it is slow", async () => {
+    await startSignedOut();
+    await open("/login");
+    await page.getByRole("heading", { name: "Organization Login" }).waitFor();
+    const signingIn = await holdRequests("/api/organization/auth/login");
+    await page.getByPlaceholder("Enter your username").fill(ORGANIZATION.userName);
+    await page.getByPlaceholder("Enter your password").fill(ORGANIZATION.password);
+    await page.getByRole("button", { name: "Login" }).click();
+    await expect.poll(() => signingIn.held.length).toBe(1);
+    const button = page.getByRole("button", { name: "Logging in..." });
+    await button.waitFor();
+    expect(await button.isDisabled()).toBe(true);
+    expect(await page.getByPlaceholder("Enter your username").isDisabled()).toBe(true);
+    expect(await page.getByPlaceholder("Enter your password").isDisabled()).toBe(true);
+    expect(await page.getByRole("heading", { name: "Organization Login" }).isVisible()).toBe(true);
+    expect(await page.getByRole("status").count()).toBe(0);
+    await saveScreenshot(page, "auth-login-slow-service-en");
+    await signingIn.release();
+    await landsOn("/home");
+
+    const signingOut = await holdRequests("/api/organization/logout");
+    await page.getByRole("button", { name: "Logout" }).click();
+    await landsOn("/");
+    await page.getByRole("link", { name: "Organization" }).waitFor();
+    await expect.poll(() => signingOut.held.length).toBe(1);
+    expect(await storedSession()).toEqual({ accessToken: null, refreshToken: null, organization: null, emergencyRoom: null, authType: null });
+    expect((await signingOut.held[0].request().allHeaders()).authorization).toMatch(/^Bearer \S+/);
+    await signingOut.release();
+  });
+});
+
+interface QueryClientLike {
+  getQueryData(key: unknown[]): unknown;
+  fetchQuery(options: { queryKey: unknown[]; queryFn: () => Promise<unknown>; staleTime?: number }): Promise<unknown>;
+}

@@ -8,15 +8,16 @@ export interface AuthGuardProps {
 }
 
 // Nothing is shown before the session is known; later the overlay covers screens that stay
-// mounted beneath it, so a form keeps what it holds through a sign-in attempt.
+// mounted beneath it. A sign-in is left uncovered: its card shows the attempt in words, and a
+// veil over it would leave the user a near-white window for as long as the service takes.
 export function AuthGuard({ children, fallback }: AuthGuardProps) {
-  const { isInitialized, isLoading } = useAuth();
+  const { isInitialized, isLoading, isSigningIn } = useAuth();
   const overlay = fallback ?? <LoadingOverlay />;
   if (!isInitialized) return overlay;
   return (
     <>
       {children}
-      {isLoading ? overlay : null}
+      {isLoading && !isSigningIn ? overlay : null}
     </>
   );
 }

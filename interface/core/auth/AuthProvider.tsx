@@ -10,6 +10,8 @@ export interface AuthContextValue {
   emergencyRoom: AccountRecord | null;
   isLoading: boolean;
   isInitialized: boolean;
+  /** Part of `isLoading`: a sign-in is on its way, and the sign-in card shows that itself. */
+  isSigningIn: boolean;
   loginOrganization(credentials: Credentials): Promise<void>;
   loginEmergencyRoom(credentials: Credentials): Promise<void>;
   logout(): Promise<void>;
@@ -27,9 +29,16 @@ interface AuthView {
   emergencyRoom: AccountRecord | null;
   isLoading: boolean;
   isInitialized: boolean;
+  isSigningIn: boolean;
 }
 
-const STARTING: AuthView = { organization: null, emergencyRoom: null, isLoading: true, isInitialized: false };
+const STARTING: AuthView = {
+  organization: null,
+  emergencyRoom: null,
+  isLoading: true,
+  isInitialized: false,
+  isSigningIn: false,
+};
 
 export interface AuthProviderProps {
   authService: AuthService;
@@ -46,6 +55,7 @@ function viewOfSession(session: SessionStoreAccess): AuthView {
     emergencyRoom: state.authType === "emergency_room" ? state.emergencyRoom : null,
     isLoading: false,
     isInitialized: true,
+    isSigningIn: false,
   };
 }
 
@@ -67,12 +77,12 @@ export function AuthProvider({ authService, session, children }: AuthProviderPro
 
   const signIn = useCallback(
     async (role: Role, credentials: Credentials) => {
-      setLoading(true);
+      setView((current) => ({ ...current, isLoading: true, isSigningIn: true }));
       try {
         await authService.signIn(role, credentials);
       } catch (failure) {
         const record = role === "organization" ? { organization: null } : { emergencyRoom: null };
-        setView((current) => ({ ...current, ...record, isLoading: false }));
+        setView((current) => ({ ...current, ...record, isLoading: false, isSigningIn: false }));
         throw failure;
       }
       // Both roles use some of the same cache keys for different answers: nothing cached for the
@@ -81,7 +91,7 @@ export function AuthProvider({ authService, session, children }: AuthProviderPro
       setView(viewOfSession(session));
       go(homePathForRole(role));
     },
-    [authService, go, queryClient, session, setLoading],
+    [authService, go, queryClient, session],
   );
 
   const loginOrganization = useCallback((credentials: Credentials) => signIn("organization", credentials), [signIn]);

@@ -8,7 +8,9 @@ export interface NavLinkProps {
   children: ReactNode;
 }
 
-export const navRowLook = "flex h-10 w-full items-center gap-2 rounded-standard px-3 text-xl transition-colors duration-100";
+// The longest label, "Emergency Rooms", needs 160 px on one line; the row leaves it about 166.
+export const navRowLook =
+  "flex h-10 w-full items-center gap-2 rounded-standard px-2 text-xl whitespace-nowrap transition-colors duration-100";
 
 export function NavLink({ to, children }: NavLinkProps) {
   const active = pathMatches(useLocation().pathname, to);

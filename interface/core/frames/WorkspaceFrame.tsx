@@ -42,7 +42,7 @@ export function WorkspaceFrame({ entries, mainClassName, children }: WorkspaceFr
         <header className="p-3">
           <img src="/tekrin-wordmark.svg" alt="Tekrin" className="w-full" />
         </header>
-        <nav className="flex flex-1 flex-col gap-1 p-3">
+        <nav className="flex flex-1 flex-col gap-1 px-1.5 py-3">
           {entries.map(({ labelKey, to, Icon }) => (
             <NavLink key={to} to={to}>
               <Icon aria-hidden="true" className="size-5 shrink-0" />
@@ -50,8 +50,8 @@ export function WorkspaceFrame({ entries, mainClassName, children }: WorkspaceFr
             </NavLink>
           ))}
         </nav>
-        <div className="flex flex-col gap-1 p-3">
-          <LanguageToggle look="sidebar" />
+        <div className="flex flex-col gap-1 px-1.5 py-3">
+          <LanguageToggle look="sidebar" className="px-2" />
           <SignOutEntry />
         </div>
       </aside>

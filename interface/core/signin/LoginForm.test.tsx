@@ -78,7 +78,7 @@ describe("sign-in in progress", () => {
     expect(screen.getByRole("button", { name: "Logging in..." })).toBeDisabled();
     expect(screen.getByPlaceholderText("Enter your username")).toBeDisabled();
     expect(screen.getByPlaceholderText("Enter your password")).toBeDisabled();
-    expect(screen.getByRole("status")).toBeTruthy();
+    expect(screen.queryByRole("status")).toBeNull();
     release();
     await waitFor(() => expect(screen.getByTestId("path").textContent).toBe("/home"));
   });
