@@ -1,0 +1,1 @@
+export { Pagination, pageSummary, pageWindow, type PageSummary, type PaginationProps } from "./Pagination";
