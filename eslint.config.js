@@ -70,7 +70,7 @@ export default defineConfig([
     rules: { "react-hooks/globals": "off" },
   },
   {
-    files: ["**/*.{js,ts,tsx}"],
+    files: ["**/*.{js,mjs,ts,tsx}"],
     plugins: { import: importPlugin },
     // The TypeScript parser reads the imported files too, so cycles through .ts files are seen.
     settings: importPlugin.flatConfigs.typescript.settings,
