@@ -6,6 +6,7 @@ export * from "./Dialog";
 export * from "./Form";
 export * from "./Input";
 export * from "./Label";
+export * from "./SearchBox";
 export * from "./SectionHeading";
 export * from "./Select";
 export * from "./StatCard";
