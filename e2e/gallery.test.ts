@@ -106,7 +106,7 @@ describe("the kit gallery in Chromium", () => {
       "rtl",
       "rtl",
     ]);
-    expect(await page.getByRole("button", { name: "English" }).count()).toBe(2);
+    await expect.poll(() => page.getByRole("button", { name: "English" }).count()).toBe(2);
 
     expect((await style("body", "font-family")).replace(/"/g, "")).toBe("Zain");
     for (const element of ["[data-testid=data-table-rows] td", "[data-testid=fields] input", "[data-testid=buttons] button"]) {
@@ -146,9 +146,9 @@ describe("the kit gallery in Chromium", () => {
     const tabs = page.getByTestId("tabs-list").getByRole("tab");
     await tabs.first().focus();
     await page.keyboard.press("ArrowLeft");
-    expect(await tabs.nth(1).evaluate((tab) => tab === document.activeElement)).toBe(true);
+    await expect.poll(() => tabs.nth(1).evaluate((tab) => tab === document.activeElement)).toBe(true);
     await page.keyboard.press("ArrowRight");
-    expect(await tabs.first().evaluate((tab) => tab === document.activeElement)).toBe(true);
+    await expect.poll(() => tabs.first().evaluate((tab) => tab === document.activeElement)).toBe(true);
     expect(await page.locator("[data-testid=data-table-rows] table").getAttribute("dir")).toBe("rtl");
     expect(await style("[data-testid=data-table-rows] th", "text-align")).toBe("right");
     expect(await style("[data-testid=data-table-rows] td", "text-align")).toBe("right");
@@ -210,8 +210,8 @@ describe("the kit gallery in Chromium", () => {
     expect(await firstChildStartsAt("[data-testid=button-variants]")).toBe("left");
     expect(await firstChildStartsAt("[data-testid=tabs-list]")).toBe("left");
     expect(await style("[data-testid=data-table-rows] th", "text-align")).toBe("left");
-    expect(await page.getByTestId("data-table-loading").getByText("Loading...").count()).toBe(1);
-    expect(await page.getByTestId("data-table-empty").getByText("No Results Found").count()).toBe(1);
+    await expect.poll(() => page.getByTestId("data-table-loading").getByText("Loading...").count()).toBe(1);
+    await expect.poll(() => page.getByTestId("data-table-empty").getByText("No Results Found").count()).toBe(1);
 
     const card = await box("[data-testid=toast-cards] [data-slot=toast-card]");
     const dismiss = await box("[data-testid=toast-cards] [data-slot=toast-card] button");
@@ -227,11 +227,13 @@ describe("the kit gallery in Chromium", () => {
 
   it("keeps three notices in view, pauses them under the pointer and lets them expire after", async () => {
     await page.mouse.move(5, 5);
-    await page.locator("[data-sonner-toast]").first().waitFor({ state: "detached", timeout: 15_000 }).catch(() => undefined);
+    // Notices of the earlier tests run out first, so the count below is of these five alone.
+    await page.locator("[data-sonner-toast]").first().waitFor({ state: "detached", timeout: 15_000 });
     for (let i = 0; i < 5; i++) await page.getByTestId("raise-default").click();
     const notices = page.locator("[data-sonner-toast]");
-    expect(await notices.count()).toBe(5);
-    expect(await page.locator("[data-sonner-toast][data-visible=true]").count()).toBe(3);
+    // The stack adds each notice a tick after its click.
+    await expect.poll(() => notices.count()).toBe(5);
+    await expect.poll(() => page.locator("[data-sonner-toast][data-visible=true]").count()).toBe(3);
 
     const front = notices.last();
     const frontBox = (await front.boundingBox())!;
