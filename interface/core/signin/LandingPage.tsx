@@ -1,6 +1,7 @@
 import type { CSSProperties } from "react";
 import { Link } from "react-router";
 import { useTranslation } from "../../kit/localization";
+import { loginPathForRole } from "../auth/accessRules";
 import { SignInBackground } from "./SignInBackground";
 
 interface ChoiceCardProps {
@@ -45,9 +46,9 @@ export function LandingPage() {
   return (
     <main className="relative isolate flex min-h-screen flex-col items-center justify-center gap-8 p-4">
       <SignInBackground />
-      <ChoiceCard to="/login" label={t("auth.firstPage.organization")} illustration="/illustrations/organization-card.svg" />
+      <ChoiceCard to={loginPathForRole("organization")} label={t("auth.firstPage.organization")} illustration="/illustrations/organization-card.svg" />
       <ChoiceCard
-        to="/er/login"
+        to={loginPathForRole("emergency_room")}
         label={t("auth.firstPage.emergency_room")}
         illustration="/illustrations/emergency-room-card.svg"
       />
