@@ -29,8 +29,8 @@ std::string areaName(Area area) {
   return area == Area::Organization ? "organization" : "emergency_room";
 }
 
-void FailureThrottle::forgetOld(std::deque<Clock::time_point>& failures, Clock::time_point now) {
-  while (!failures.empty() && now - failures.front() >= settings_.signInWindow) {
+void FailureThrottle::forgetOld(std::deque<std::int64_t>& failures, std::int64_t now) {
+  while (!failures.empty() && now - failures.front() >= settings_.signInWindow.count()) {
     failures.pop_front();
   }
 }
@@ -39,20 +39,19 @@ std::chrono::milliseconds FailureThrottle::blockedFor(const std::string& key) {
   std::lock_guard lock(mutex_);
   auto found = failures_.find(key);
   if (found == failures_.end()) return std::chrono::milliseconds(0);
-  const auto now = Clock::now();
+  const auto now = settings_.clock->nowMilliseconds();
   forgetOld(found->second, now);
   if (static_cast<int>(found->second.size()) < settings_.maxFailedSignIns) {
     if (found->second.empty()) failures_.erase(found);
     return std::chrono::milliseconds(0);
   }
-  const auto opens = found->second.front() + settings_.signInWindow;
-  return std::chrono::duration_cast<std::chrono::milliseconds>(opens - now);
+  return std::chrono::milliseconds(found->second.front() + settings_.signInWindow.count() - now);
 }
 
 void FailureThrottle::failed(const std::string& key) {
   std::lock_guard lock(mutex_);
   auto& failures = failures_[key];
-  const auto now = Clock::now();
+  const auto now = settings_.clock->nowMilliseconds();
   forgetOld(failures, now);
   failures.push_back(now);
 }
@@ -77,7 +76,7 @@ void Accounts::refuseWhileHeldBack(const std::string& key, const char* messageKe
 }
 
 json Accounts::issuePair(storage::Connection& db, std::int64_t sessionId) {
-  const auto now = nowMilliseconds();
+  const auto now = settings_.clock->nowMilliseconds();
   json pair = {{"accessToken", newToken()}, {"refreshToken", newToken()}};
   const std::string insert =
       "INSERT INTO tokens (hash, session_id, kind, expires_at) VALUES (?, ?, ?, ?)";
@@ -106,7 +105,7 @@ json Accounts::signIn(Area area, const std::string& userName, const std::string&
   const auto accountId = account->integer(0);
 
   storage::Transaction transaction(*db);
-  const auto now = nowMilliseconds();
+  const auto now = settings_.clock->nowMilliseconds();
   db->run("DELETE FROM tokens WHERE expires_at < ?", {now});
   db->run("INSERT INTO sessions (area, account_id, created_at) VALUES (?, ?, ?)",
           {areaName(area), accountId, now});
@@ -128,7 +127,7 @@ Principal Accounts::authenticate(Area area, const std::string& accessToken) {
       "JOIN sessions s ON s.id = t.session_id WHERE t.hash = ? AND t.kind = 'access'",
       {tokenDigest(accessToken)});
   if (!found || found->text(2) != areaName(area) || !found->isNull(3) ||
-      found->integer(4) <= nowMilliseconds()) {
+      found->integer(4) <= settings_.clock->nowMilliseconds()) {
     throw unauthorized();
   }
   Principal principal{area, found->integer(1), found->integer(0), 0};
@@ -154,7 +153,7 @@ json Accounts::refresh(Area area, const std::string& refreshToken) {
       "SELECT t.session_id, t.expires_at, t.retired_at, s.area, s.revoked_at FROM tokens t "
       "JOIN sessions s ON s.id = t.session_id WHERE t.hash = ? AND t.kind = 'refresh'",
       {tokenDigest(refreshToken)});
-  const auto now = nowMilliseconds();
+  const auto now = settings_.clock->nowMilliseconds();
   if (!found || found->text(3) != areaName(area) || !found->isNull(4) || found->integer(1) <= now) {
     throw invalidRefreshToken();
   }
@@ -180,7 +179,7 @@ void Accounts::signOut(const Principal& principal) {
   auto db = database_.acquire();
   storage::Transaction transaction(*db);
   db->run("UPDATE sessions SET revoked_at = ? WHERE id = ?",
-          {nowMilliseconds(), principal.sessionId});
+          {settings_.clock->nowMilliseconds(), principal.sessionId});
   db->run("DELETE FROM tokens WHERE session_id = ?", {principal.sessionId});
   transaction.commit();
 }

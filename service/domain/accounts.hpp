@@ -37,12 +37,12 @@ class FailureThrottle {
   void succeeded(const std::string& key);
 
  private:
-  using Clock = std::chrono::steady_clock;
-  void forgetOld(std::deque<Clock::time_point>& failures, Clock::time_point now);
+  void forgetOld(std::deque<std::int64_t>& failures, std::int64_t now);
 
   const Settings& settings_;
   std::mutex mutex_;
-  std::unordered_map<std::string, std::deque<Clock::time_point>> failures_;
+  // Times of the failures, in milliseconds of the settings' clock.
+  std::unordered_map<std::string, std::deque<std::int64_t>> failures_;
 };
 
 class Accounts {

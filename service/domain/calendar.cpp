@@ -1,5 +1,7 @@
 #include "domain/calendar.hpp"
 
+#include "domain/clock.hpp"
+
 #include <array>
 #include <chrono>
 #include <ctime>
@@ -34,6 +36,20 @@ std::int64_t nowMilliseconds() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::system_clock::now().time_since_epoch())
       .count();
+}
+
+namespace {
+
+class SystemClock : public Clock {
+ public:
+  std::int64_t nowMilliseconds() const override { return domain::nowMilliseconds(); }
+};
+
+}  // namespace
+
+std::shared_ptr<const Clock> systemClock() {
+  static const auto clock = std::make_shared<const SystemClock>();
+  return clock;
 }
 
 std::int64_t startOfDay(std::int64_t when, int daysBack) {

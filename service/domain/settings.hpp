@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
+
+#include "domain/clock.hpp"
 
 namespace tekrin::domain {
 
@@ -18,6 +21,7 @@ struct Settings {
   std::chrono::milliseconds signInWindow{5 * 60 * 1000};
   // Cost of new password hashes; tests lower it to keep Argon2id fast.
   bool fastPasswordHashing = false;
+  std::shared_ptr<const Clock> clock = systemClock();
 };
 
 }  // namespace tekrin::domain

@@ -199,15 +199,7 @@ TEST_F(Access, TokensOfOneAreaOpenNothingInTheOther) {
 }
 
 TEST_F(Access, RegistrationIsClosedUnlessOpened) {
-  server_->stop();
-  thread_.join();
-  auto options = server_->options();
-  options.settings.openRegistration = false;
-  server_.reset();
-  server_ = std::make_unique<http::ServiceServer>(options);
-  client_ = std::make_unique<ServiceClient>(server_->bind());
-  thread_ = std::thread([this] { server_->listen(); });
-  while (!server_->running()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  restartWith([](http::ServerOptions& options) { options.settings.openRegistration = false; });
   auto refused =
       client_->post(kOrganization + "/",
                     {{"userName", "org-c"}, {"password", "org-c-password"}, {"name", "Third"}});

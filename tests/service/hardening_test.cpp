@@ -233,6 +233,14 @@ TEST_F(PasswordGuessing, ChangePasswordHoldsTheAccountBackAfterFiveWrongOldPassw
   EXPECT_GE(std::stoi(held.header("Retry-After")), 1);
   // The password did not change, and signing in is not held back.
   client_->signIn(kOrganization, "demo-org", "demo-org-password");
+  // Once the window has passed, the right password is taken again.
+  clock_->advance(std::chrono::minutes(5));
+  EXPECT_EQ(client_
+                ->put(kOrganization + "/change-password",
+                      {{"oldPassword", "demo-org-password"}, {"newPassword", "brand-new-pass"}},
+                      token)
+                .status,
+            200);
 
   ASSERT_EQ(client_
                 ->post(kOrganization + "/",

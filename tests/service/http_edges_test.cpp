@@ -19,8 +19,8 @@ TEST_F(HttpEdges, UnknownPathsAre404AndWrongMethods405) {
       {"POST", kOrganization + "/no-such-thing"},
       {"PATCH", kEmergencyRoom + "/physicians/1/extra"},
       {"GET", kOrganization + "//emergency-rooms"},
-      {"GET", "/" + std::string(6000, 'a')},
-      {"POST", "/" + std::string(6000, 'a')},
+      {"GET", std::string("/").append(6000, 'a')},
+      {"POST", std::string("/").append(6000, 'a')},
   };
   for (const auto& [method, path] : unknown) {
     SCOPED_TRACE(method + " " + path.substr(0, 60));

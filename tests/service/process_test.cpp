@@ -215,7 +215,11 @@ TEST_F(Program, KilledInTheMiddleOfWritesLosesNoAnsweredWrite) {
       }
     });
   }
-  std::this_thread::sleep_for(1500ms);
+  // Killed once a good number of writes have been answered, with more in flight.
+  EXPECT_TRUE(waitUntil([&] {
+    std::lock_guard lock(mutex);
+    return answered.size() > 50;
+  }));
   service.signalAndWait(SIGKILL);
   stop = true;
   for (auto& writer : writers) writer.join();
@@ -236,7 +240,10 @@ TEST_F(Program, KilledInTheMiddleOfWritesLosesNoAnsweredWrite) {
 TEST_F(Program, SimulatedArrivalsAddWaitingCases) {
   ServiceProcess service(directory_.path(), arguments({"--seed-demo", "--simulate-arrivals", "1"}));
   ASSERT_GT(service.waitUntilListening(), 0) << service.errors();
-  std::this_thread::sleep_for(2500ms);
+  EXPECT_TRUE(waitUntil([&] {
+    storage::Database database(database_.string());
+    return database.acquire()->count("SELECT count(*) FROM emergency_cases") >= 82;
+  }));
   EXPECT_EQ(WEXITSTATUS(service.signalAndWait(SIGTERM)), 0);
   storage::Database database(database_.string());
   auto db = database.acquire();

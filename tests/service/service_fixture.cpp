@@ -177,7 +177,12 @@ void ServiceTest::SetUp() {
   options.allowedOrigins = {"tekrin://app", "http://127.0.0.1:4173"};
   options.logRequests = false;
   options.settings.fastPasswordHashing = true;
+  options.settings.clock = clock_;
   adjust(options);
+  start(options);
+}
+
+void ServiceTest::start(const http::ServerOptions& options) {
   server_ = std::make_unique<http::ServiceServer>(options);
   const int port = server_->bind();
   client_ = std::make_unique<ServiceClient>(port);
@@ -188,10 +193,21 @@ void ServiceTest::SetUp() {
   ASSERT_TRUE(server_->running());
 }
 
-void ServiceTest::TearDown() {
+void ServiceTest::stop() {
   server_->stop();
   if (thread_.joinable()) thread_.join();
   server_.reset();
+}
+
+void ServiceTest::restartWith(const std::function<void(http::ServerOptions&)>& change) {
+  auto options = server_->options();
+  stop();
+  change(options);
+  start(options);
+}
+
+void ServiceTest::TearDown() {
+  if (server_) stop();
 }
 
 std::string ServiceTest::organizationToken() {
@@ -200,6 +216,15 @@ std::string ServiceTest::organizationToken() {
 
 std::string ServiceTest::emergencyRoomToken(const std::string& userName) {
   return client_->signIn(kEmergencyRoom, userName, userName + "-password").value("accessToken", "");
+}
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline) {
+  const auto until = std::chrono::steady_clock::now() + deadline;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
 }
 
 void expectEnvelope(const Answer& answer, bool success) {

@@ -4,12 +4,16 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 
+#include "domain/calendar.hpp"
+#include "domain/clock.hpp"
 #include "http/server.hpp"
 
 namespace tekrin::testing {
@@ -104,13 +108,26 @@ inline const std::string kEmergencyRoom = "/api/emergency-room";
 // and copied for every test, so each test starts from the same data.
 std::filesystem::path demoTemplate();
 
-// Runs the service object on a loopback port over a copy of the demo data.
+// A clock the test moves forward by hand; it starts at the real time.
+class ManualClock : public domain::Clock {
+ public:
+  std::int64_t nowMilliseconds() const override { return now_.load(); }
+  void advance(std::chrono::milliseconds by) { now_ += by.count(); }
+
+ private:
+  std::atomic<std::int64_t> now_{domain::nowMilliseconds()};
+};
+
+// Runs the service object on a loopback port over a copy of the demo data,
+// with its time on a manual clock.
 class ServiceTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
   // Lets a fixture change the options before the server starts.
   virtual void adjust(http::ServerOptions&) {}
+  // Stops the server and starts it again over the same file with changed options.
+  void restartWith(const std::function<void(http::ServerOptions&)>& change);
 
   std::string organizationToken();
   std::string emergencyRoomToken(const std::string& userName = "er-central");
@@ -118,10 +135,19 @@ class ServiceTest : public ::testing::Test {
   storage::Database& database() { return server_->database(); }
 
   TemporaryDirectory directory_;
+  std::shared_ptr<ManualClock> clock_ = std::make_shared<ManualClock>();
   std::unique_ptr<http::ServiceServer> server_;
   std::unique_ptr<ServiceClient> client_;
   std::thread thread_;
+
+ private:
+  void start(const http::ServerOptions& options);
+  void stop();
 };
+
+// Polls the condition until it holds or the deadline passes; returns whether it held.
+bool waitUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds deadline = std::chrono::seconds(30));
 
 // Checks the fields every answer carries.
 void expectEnvelope(const Answer& answer, bool success);

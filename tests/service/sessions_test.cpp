@@ -1,5 +1,4 @@
 #include <chrono>
-#include <thread>
 
 #include "service_fixture.hpp"
 
@@ -20,7 +19,7 @@ const Account kAccounts[] = {
     {kEmergencyRoom, "er-central", "er-central-password", "emergencyRoom"},
 };
 
-// Short lifetimes and a short reuse grace, so expiry is seen within a test.
+// Short lifetimes and a short reuse grace; the tests move the clock past them.
 class Sessions : public ServiceTest {
  protected:
   void adjust(http::ServerOptions& options) override {
@@ -100,7 +99,7 @@ TEST_F(Sessions, ExpiredUnknownAndOtherAreaAccessTokensAre401) {
   expectFailure(basic, 401, "UNAUTHORIZED");
 
   EXPECT_EQ(client_->get(kOrganization + "/reports", organization).status, 200);
-  std::this_thread::sleep_for(2100ms);
+  clock_->advance(2100ms);
   auto expired = client_->get(kOrganization + "/reports", organization);
   expectFailure(expired, 401, "UNAUTHORIZED");
   EXPECT_EQ(expired.header("WWW-Authenticate"), "Bearer");
@@ -129,7 +128,7 @@ TEST_F(Sessions, RefreshRotatesThePairAndTheRetiredTokenHasAShortGrace) {
           200);
 
       // After the grace, the retired token ends the whole sign-in.
-      std::this_thread::sleep_for(1600ms);
+      clock_->advance(1600ms);
       expectFailure(client_->post(account.area + refreshPath, {{"refreshToken", first}}), 401,
                     "INVALID_REFRESH_TOKEN");
       expectFailure(client_->post(account.area + refreshPath, {{"refreshToken", second}}), 401,
@@ -157,19 +156,9 @@ TEST_F(Sessions, RefreshTokensAreBoundToTheirArea) {
 }
 
 TEST_F(Sessions, ExpiredRefreshTokenIsRefused) {
-  server_->stop();
-  thread_.join();
-  // Restart over the same file with a one-second refresh lifetime.
-  http::ServerOptions options = server_->options();
-  options.settings.refreshTtl = 1s;
-  server_.reset();
-  server_ = std::make_unique<http::ServiceServer>(options);
-  client_ = std::make_unique<ServiceClient>(server_->bind());
-  thread_ = std::thread([this] { server_->listen(); });
-  while (!server_->running()) std::this_thread::sleep_for(2ms);
-
+  restartWith([](http::ServerOptions& options) { options.settings.refreshTtl = 1s; });
   auto data = client_->signIn(kEmergencyRoom, "er-central", "er-central-password");
-  std::this_thread::sleep_for(1100ms);
+  clock_->advance(1100ms);
   expectFailure(client_->post(kEmergencyRoom + "/auth/refresh-token",
                               {{"refreshToken", data["refreshToken"]}}),
                 401, "INVALID_REFRESH_TOKEN");
@@ -211,7 +200,7 @@ TEST_F(Sessions, FiveFailuresHoldTheNameBackWithAShortRetryAfterUntilTheWindowPa
       client_->signIn(kEmergencyRoom, "er-north", "er-north-password").contains("accessToken"),
       true);
 
-  std::this_thread::sleep_for(1600ms);
+  clock_->advance(1600ms);
   auto after = client_->post(kEmergencyRoom + "/auth/login",
                              {{"userName", "er-central"}, {"password", "er-central-password"}});
   EXPECT_EQ(after.status, 200);
