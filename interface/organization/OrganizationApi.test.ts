@@ -33,9 +33,14 @@ afterEach(() => {
 });
 
 describe("organization list queries", () => {
-  const paged = { ...envelope([]), meta: { timestamp: "t", requestId: "r", pagination: { total_pages: 0, total_count: 0 } } };
-  const fetchRooms = (pageIndex: number, search: string) => () => client().fetchQuery(organizationQueries.emergencyRooms(pageIndex, 10, search));
+  const paged = {
+    ...envelope([]),
+    meta: { timestamp: "t", requestId: "r", pagination: { total_pages: 0, total_count: 0 } },
+  };
+  const fetchRooms = (pageIndex: number, search: string) => () =>
+    client().fetchQuery(organizationQueries.emergencyRooms(pageIndex, 10, search));
 
+  // prettier-ignore
   it.each<[string, () => Promise<unknown>, string, string]>([
     ["accounts with no arguments", () => OrganizationApi.getOrganizationEmergencyRooms(), "emergency-rooms", "?page=1&limit=10"],
     ["accounts with an empty name", () => OrganizationApi.getOrganizationEmergencyRooms(2, 5, { name: "" }), "emergency-rooms", "?page=2&limit=5"],
@@ -80,10 +85,18 @@ type Operation = [
   write: boolean,
 ];
 
-const newRoom = { standardTypeId: 2, userName: "er-north", password: "twelve-chars", hospitalId: 5, latitude: 24.7, longitude: 46.6 };
+const newRoom = {
+  standardTypeId: 2,
+  userName: "er-north",
+  password: "twelve-chars",
+  hospitalId: 5,
+  latitude: 24.7,
+  longitude: 46.6,
+};
 const changes = { standardTypeId: 3, hospitalId: 6, latitude: 21.5, longitude: 39.2 };
 const reportsText = "Failed to fetch organization Emergency Rooms reports";
 
+// prettier-ignore
 const operations: Operation[] = [
   ["getHospitalNames", () => OrganizationApi.getHospitalNames(), "GET", "hospitals/names", undefined, "Failed to fetch hospital names", false],
   ["getEmergencyRoomTypes", () => OrganizationApi.getEmergencyRoomTypes("en"), "GET", "emergency-room-types", undefined, "Failed to fetch Emergency Rooms Types", false],
@@ -124,7 +137,11 @@ describe("organization operations", () => {
       expect(showErrorToast).not.toHaveBeenCalled();
 
       await expect(call()).rejects.toThrow(/status code 400/);
-      expect(showErrorToast).toHaveBeenCalledExactlyOnceWith({ message: failureText, code: "UNEXPECTED_ERROR", statusCode: 500 });
+      expect(showErrorToast).toHaveBeenCalledExactlyOnceWith({
+        message: failureText,
+        code: "UNEXPECTED_ERROR",
+        statusCode: 500,
+      });
       expect(service.seen).toHaveLength(2);
     },
   );
@@ -157,7 +174,10 @@ describe("organization operations", () => {
   it("fails with the service's error and shows it once", async () => {
     const service = fakeService();
     const error = { message: "User name taken", code: "CONFLICT", statusCode: 409 };
-    service.answer("POST", `${AREA}/emergency-rooms`, { status: 200, body: { success: false, data: null, error, meta: {} } });
+    service.answer("POST", `${AREA}/emergency-rooms`, {
+      status: 200,
+      body: { success: false, data: null, error, meta: {} },
+    });
     await expect(OrganizationApi.createEmergencyRoom(newRoom)).rejects.toEqual(error);
     expect(showErrorToast).toHaveBeenCalledExactlyOnceWith(error);
   });
@@ -165,7 +185,12 @@ describe("organization operations", () => {
 
 describe("organization cache entries", () => {
   it.each([
-    ["the whole answer under hospitals-names", organizationQueries.hospitalsNames(), envelope(hospitals), envelope(hospitals)],
+    [
+      "the whole answer under hospitals-names",
+      organizationQueries.hospitalsNames(),
+      envelope(hospitals),
+      envelope(hospitals),
+    ],
     ["the list alone under hospitals-list", organizationQueries.hospitalsList(), envelope(hospitals), hospitals],
     ["an empty list when the answer has none", organizationQueries.hospitalsList(), envelope(null), []],
   ])("hold %s", async (_name, options, answer, cached) => {
@@ -204,7 +229,10 @@ describe("organization cache entries", () => {
   it("keeps an accounts page without data as an empty page without paging figures", async () => {
     const service = fakeService();
     service.answer("GET", `${AREA}/emergency-rooms`, { status: 200, body: envelope(null) });
-    await expect(client().fetchQuery(organizationQueries.emergencyRooms(0, 10, ""))).resolves.toEqual({ rooms: [], pagination: undefined });
+    await expect(client().fetchQuery(organizationQueries.emergencyRooms(0, 10, ""))).resolves.toEqual({
+      rooms: [],
+      pagination: undefined,
+    });
   });
 
   it("loads a hospital's reports by its number only once one is selected", async () => {

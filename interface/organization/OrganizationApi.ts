@@ -117,7 +117,10 @@ const areaCalls = {
   // A 401 here refuses the area's own credentials or token; curing it with the signed-in
   // session's refresh would sign that session out when the cure fails.
   login: (credentials: OrganizationCredentials) =>
-    organizationCall(organizationClient.post("login", credentials, undefined, { refreshOnUnauthorized: false }), "Login failed"),
+    organizationCall(
+      organizationClient.post("login", credentials, undefined, { refreshOnUnauthorized: false }),
+      "Login failed",
+    ),
   logout: () => organizationCall(organizationClient.post("logout"), "Failed to logout"),
   refreshAccessToken: (refreshToken: string) =>
     organizationCall(
@@ -144,7 +147,10 @@ const areaSession = createOrganizationSession({
 // organizationWrite so that a refused change never reads as done.
 export const OrganizationApi = {
   getHospitalNames: () =>
-    organizationCall(organizationClient.get<ApiEnvelope<Hospital[]>>("hospitals/names"), "Failed to fetch hospital names"),
+    organizationCall(
+      organizationClient.get<ApiEnvelope<Hospital[]>>("hospitals/names"),
+      "Failed to fetch hospital names",
+    ),
 
   getEmergencyRoomTypes: (language: string) =>
     organizationCall(
@@ -176,7 +182,10 @@ export const OrganizationApi = {
     ),
 
   updateEmergencyRoomPassword: (id: number, password: string) =>
-    organizationWrite(organizationClient.patch(`emergency-rooms/${id}/password`, { password }), "Failed to update password"),
+    organizationWrite(
+      organizationClient.patch(`emergency-rooms/${id}/password`, { password }),
+      "Failed to update password",
+    ),
 
   deleteEmergencyRoom: (id: number) =>
     organizationWrite(organizationClient.delete(`emergency-rooms/${id}`), "Failed to delete emergency room"),
@@ -197,15 +206,20 @@ export const OrganizationApi = {
   create: (organization: Record<string, unknown>) =>
     organizationWrite(organizationClient.post("", organization), "Failed to create organization"),
 
-  getOrganization: (id: number) => organizationCall(organizationClient.get<ApiEnvelope>(`${id}`), "Failed to fetch organization"),
+  getOrganization: (id: number) =>
+    organizationCall(organizationClient.get<ApiEnvelope>(`${id}`), "Failed to fetch organization"),
 
   updateOrganization: (id: number, fields: Record<string, unknown>) =>
     organizationWrite(organizationClient.put(`${id}`, fields), "Failed to update organization"),
 
   changePassword: (oldPassword: string, newPassword: string) =>
-    organizationWrite(organizationClient.put("change-password", { oldPassword, newPassword }), "Failed to change password"),
+    organizationWrite(
+      organizationClient.put("change-password", { oldPassword, newPassword }),
+      "Failed to change password",
+    ),
 
-  deleteOrganization: (id: number) => organizationWrite(organizationClient.delete(`${id}`), "Failed to delete organization"),
+  deleteOrganization: (id: number) =>
+    organizationWrite(organizationClient.delete(`${id}`), "Failed to delete organization"),
 
   getAllOrganizations: (page = 1, limit = 10, filters: OrganizationFilters = {}) =>
     organizationCall(
@@ -220,7 +234,10 @@ export const OrganizationApi = {
     ),
 
   checkSubscriptionStatus: (id: number) =>
-    organizationCall(organizationClient.get<ApiEnvelope>(`${id}/subscription-status`), "Failed to check subscription status"),
+    organizationCall(
+      organizationClient.get<ApiEnvelope>(`${id}/subscription-status`),
+      "Failed to check subscription status",
+    ),
 
   getExpiringSubscriptions: (daysThreshold = 7) =>
     organizationCall(
@@ -250,7 +267,11 @@ function toDegrees(value: unknown): number {
 
 export function toEmergencyRoomPage(answer: Paged<EmergencyRoom> | null | undefined): EmergencyRoomPage {
   return {
-    rooms: listOf(answer).map((room) => ({ ...room, latitude: toDegrees(room.latitude), longitude: toDegrees(room.longitude) })),
+    rooms: listOf(answer).map((room) => ({
+      ...room,
+      latitude: toDegrees(room.latitude),
+      longitude: toDegrees(room.longitude),
+    })),
     pagination: answer?.meta?.pagination,
   };
 }
@@ -293,7 +314,11 @@ export const organizationQueries = {
       queryKey: organizationKeys.emergencyRooms(pageIndex, pageSize, searchText),
       queryFn: async () => {
         const name = searchText.trim();
-        const answer = await OrganizationApi.getOrganizationEmergencyRooms(pageIndex + 1, pageSize, name ? { name } : {});
+        const answer = await OrganizationApi.getOrganizationEmergencyRooms(
+          pageIndex + 1,
+          pageSize,
+          name ? { name } : {},
+        );
         return toEmergencyRoomPage(answer);
       },
       staleTime: EMERGENCY_ROOMS_FRESH_MS,

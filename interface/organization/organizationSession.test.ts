@@ -5,7 +5,11 @@ import { useSessionStore } from "../core/session";
 import { OrganizationApi } from "./OrganizationApi";
 import { AREA_REFRESH_INTERVAL_MS, createOrganizationSession } from "./organizationSession";
 
-const signedInAnswer = envelope({ accessToken: "access-1", refreshToken: "refresh-1", organization: { id: 42, name: "Crescent" } });
+const signedInAnswer = envelope({
+  accessToken: "access-1",
+  refreshToken: "refresh-1",
+  organization: { id: 42, name: "Crescent" },
+});
 const credentials = { userName: "crescent", password: "a-long-password" };
 
 function stored() {
@@ -21,7 +25,9 @@ function harness() {
     storage: () => localStorage,
     signIn: vi.fn(async (_credentials: unknown): Promise<unknown> => signedInAnswer),
     signOut: vi.fn(async (): Promise<unknown> => envelope(null)),
-    refresh: vi.fn(async (_token: string): Promise<unknown> => envelope({ accessToken: "access-2", refreshToken: "refresh-2" })),
+    refresh: vi.fn(async (_token: string): Promise<unknown> =>
+      envelope({ accessToken: "access-2", refreshToken: "refresh-2" }),
+    ),
     reloadAt: vi.fn(),
     warn: vi.fn(),
   };
@@ -89,18 +95,21 @@ describe("the organization area's session helpers", () => {
   it.each([
     ["succeeds", false],
     ["fails", true],
-  ])("sign out whose call %s: the entries go, the timer stops and the sign-in route loads afresh", async (_name, fails) => {
-    const { parts, session } = harness();
-    await session.login(credentials);
-    if (fails) parts.signOut.mockRejectedValueOnce(new Error("Request failed with status code 500"));
-    await session.logout();
-    expect(stored()).toEqual({ accessToken: null, refreshToken: null, organizationId: null });
-    expect(session.isLoggedIn()).toBe(false);
-    expect(session.isRefreshTimerRunning()).toBe(false);
-    expect(parts.reloadAt).toHaveBeenCalledExactlyOnceWith("/login");
-    expect(parts.warn).toHaveBeenCalledTimes(fails ? 1 : 0);
-    if (fails) expect(parts.warn.mock.calls[0][0]).not.toMatch(/access|refresh-1/);
-  });
+  ])(
+    "sign out whose call %s: the entries go, the timer stops and the sign-in route loads afresh",
+    async (_name, fails) => {
+      const { parts, session } = harness();
+      await session.login(credentials);
+      if (fails) parts.signOut.mockRejectedValueOnce(new Error("Request failed with status code 500"));
+      await session.logout();
+      expect(stored()).toEqual({ accessToken: null, refreshToken: null, organizationId: null });
+      expect(session.isLoggedIn()).toBe(false);
+      expect(session.isRefreshTimerRunning()).toBe(false);
+      expect(parts.reloadAt).toHaveBeenCalledExactlyOnceWith("/login");
+      expect(parts.warn).toHaveBeenCalledTimes(fails ? 1 : 0);
+      if (fails) expect(parts.warn.mock.calls[0][0]).not.toMatch(/access|refresh-1/);
+    },
+  );
 
   it.each<[string, Record<string, string>, boolean, number | null, string | null]>([
     ["nothing stored", {}, false, null, null],

@@ -30,7 +30,10 @@ describe("SearchBox", () => {
 
   it.each([
     ["Enter in the field", async (user: ReturnType<typeof userEvent.setup>) => user.keyboard("{Enter}")],
-    ["the magnifier button", async (user: ReturnType<typeof userEvent.setup>) => user.click(screen.getByRole("button", { name: "Search" }))],
+    [
+      "the magnifier button",
+      async (user: ReturnType<typeof userEvent.setup>) => user.click(screen.getByRole("button", { name: "Search" })),
+    ],
   ])("%s reports the current text again and never submits the page", async (_name, submit) => {
     const user = userEvent.setup();
     const onSearch = vi.fn();

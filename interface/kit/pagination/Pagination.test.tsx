@@ -21,6 +21,7 @@ function currentPage() {
 afterAll(() => changeLanguage("en"));
 
 describe("Pagination", () => {
+  // prettier-ignore
   it.each<[string, number, number, number | undefined, number[], string | null, string | null]>([
     ["2 pages, first", 1, 2, 15, [1, 2], "Showing 1 to 10 of 15 items", "عرض 1 إلى 10 من 15 عنصر"],
     ["2 pages, last", 2, 2, 15, [1, 2], "Showing 11 to 15 of 15 items", "عرض 11 إلى 15 من 15 عنصر"],
@@ -59,7 +60,9 @@ describe("Pagination", () => {
     ["1 page", 1, 8],
     ["0 pages", 0, 0],
   ])("draws nothing at all with %s", (_name, totalPages, totalItems) => {
-    const { container } = render(<Pagination currentPage={1} totalPages={totalPages} totalItems={totalItems} onPageChange={() => undefined} />);
+    const { container } = render(
+      <Pagination currentPage={1} totalPages={totalPages} totalItems={totalItems} onPageChange={() => undefined} />,
+    );
     expect(container).toBeEmptyDOMElement();
   });
 
@@ -69,7 +72,9 @@ describe("Pagination", () => {
     ["25", 25, "Showing 26 to 45 of 45 items"],
   ])("counts a page size given as %s", async (_name, pageSize, summary) => {
     await act(() => changeLanguage("en"));
-    render(<Pagination currentPage={2} totalPages={5} totalItems={45} pageSize={pageSize} onPageChange={() => undefined} />);
+    render(
+      <Pagination currentPage={2} totalPages={5} totalItems={45} pageSize={pageSize} onPageChange={() => undefined} />,
+    );
     expect(screen.getByText(summary)).toBeInTheDocument();
   });
 
@@ -77,7 +82,9 @@ describe("Pagination", () => {
     await act(() => changeLanguage("en"));
     const user = userEvent.setup();
     const onPageChange = vi.fn();
-    const { rerender } = render(<Pagination currentPage={1} totalPages={3} totalItems={25} onPageChange={onPageChange} />);
+    const { rerender } = render(
+      <Pagination currentPage={1} totalPages={3} totalItems={25} onPageChange={onPageChange} />,
+    );
 
     expect(screen.getByRole("button", { name: "Previous page" })).toBeDisabled();
     await user.click(screen.getByRole("button", { name: "Previous page" }));
@@ -99,13 +106,20 @@ describe("Pagination", () => {
   it.each([
     ["en", "ltr", "Previous page", "Next page", "Go to page 2", ["chevron-left", "chevron-right"]],
     ["ar", "rtl", "الصفحة السابقة", "الصفحة التالية", "انتقل إلى الصفحة 2", ["chevron-right", "chevron-left"]],
-  ])("in %s runs %s with its arrows pointing along the line", async (language, direction, previous, next, current, arrows) => {
-    await act(() => changeLanguage(language));
-    const { container } = render(<Pagination currentPage={2} totalPages={3} totalItems={25} onPageChange={() => undefined} />);
-    expect(container.firstElementChild).toHaveAttribute("dir", direction);
-    const icons = [previous, next].map((name) => screen.getByRole("button", { name }).querySelector("svg")?.getAttribute("class"));
-    expect(icons[0]).toContain(`lucide-${arrows[0]}`);
-    expect(icons[1]).toContain(`lucide-${arrows[1]}`);
-    expect(screen.getByRole("button", { name: current })).toHaveAttribute("aria-current", "page");
-  });
+  ])(
+    "in %s runs %s with its arrows pointing along the line",
+    async (language, direction, previous, next, current, arrows) => {
+      await act(() => changeLanguage(language));
+      const { container } = render(
+        <Pagination currentPage={2} totalPages={3} totalItems={25} onPageChange={() => undefined} />,
+      );
+      expect(container.firstElementChild).toHaveAttribute("dir", direction);
+      const icons = [previous, next].map((name) =>
+        screen.getByRole("button", { name }).querySelector("svg")?.getAttribute("class"),
+      );
+      expect(icons[0]).toContain(`lucide-${arrows[0]}`);
+      expect(icons[1]).toContain(`lucide-${arrows[1]}`);
+      expect(screen.getByRole("button", { name: current })).toHaveAttribute("aria-current", "page");
+    },
+  );
 });

@@ -44,7 +44,14 @@ export function pageSummary(currentPage: number, totalItems?: number, pageSize?:
   return { start, end, total: totalItems };
 }
 
-export function Pagination({ currentPage, totalPages, totalItems, pageSize, onPageChange, className }: PaginationProps) {
+export function Pagination({
+  currentPage,
+  totalPages,
+  totalItems,
+  pageSize,
+  onPageChange,
+  className,
+}: PaginationProps) {
   const { t } = useTranslation();
   const direction = directionOf(useLanguage());
   if (totalPages <= 1) return null;
