@@ -96,13 +96,13 @@ const newRoom = {
 const changes = { standardTypeId: 3, hospitalId: 6, latitude: 21.5, longitude: 39.2 };
 const reportsText = "Failed to fetch organization Emergency Rooms reports";
 
+// Extra fields a form might carry never reach the service; an edit never sends a name or password.
 // prettier-ignore
 const operations: Operation[] = [
   ["getHospitalNames", () => OrganizationApi.getHospitalNames(), "GET", "hospitals/names", undefined, "Failed to fetch hospital names", false],
   ["getEmergencyRoomTypes", () => OrganizationApi.getEmergencyRoomTypes("en"), "GET", "emergency-room-types", undefined, "Failed to fetch Emergency Rooms Types", false],
   ["getOrganizationEmergencyRooms", () => OrganizationApi.getOrganizationEmergencyRooms(), "GET", "emergency-rooms", undefined, "Failed to fetch emergency rooms", false],
-  ["createEmergencyRoom", () => OrganizationApi.createEmergencyRoom(newRoom), "POST", "emergency-rooms", { ...newRoom, organizationId: 0 }, "Failed to create emergency room", true],
-  // Extra fields a form might carry never reach the service: the name and password stay as they are.
+  ["createEmergencyRoom", () => OrganizationApi.createEmergencyRoom({ ...newRoom, confirmPassword: "x" } as typeof newRoom), "POST", "emergency-rooms", { ...newRoom, organizationId: 0 }, "Failed to create emergency room", true],
   ["updateEmergencyRoom", () => OrganizationApi.updateEmergencyRoom(9, { ...changes, userName: "x", password: "y" } as typeof changes), "PATCH", "emergency-rooms/9", changes, "Failed to update emergency room", true],
   ["updateEmergencyRoomPassword", () => OrganizationApi.updateEmergencyRoomPassword(9, "a-new-password"), "PATCH", "emergency-rooms/9/password", { password: "a-new-password" }, "Failed to update password", true],
   ["deleteEmergencyRoom", () => OrganizationApi.deleteEmergencyRoom(9), "DELETE", "emergency-rooms/9", undefined, "Failed to delete emergency room", true],

@@ -166,7 +166,15 @@ export const OrganizationApi = {
 
   createEmergencyRoom: (account: NewEmergencyRoom) =>
     organizationWrite(
-      organizationClient.post("emergency-rooms", { ...account, organizationId: signedInOrganizationId() }),
+      organizationClient.post("emergency-rooms", {
+        standardTypeId: account.standardTypeId,
+        userName: account.userName,
+        password: account.password,
+        hospitalId: account.hospitalId,
+        latitude: account.latitude,
+        longitude: account.longitude,
+        organizationId: signedInOrganizationId(),
+      }),
       "Failed to create emergency room",
     ),
 
