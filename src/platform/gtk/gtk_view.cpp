@@ -15,6 +15,9 @@ WebKitWebView* make_view(Host& host) {
   WebKitSettings* settings = webkit_web_view_get_settings(view);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  // Paint without GPU compositing: the interface is flat forms, lists and a few slowly drifting
+  // shapes, and the compositor's buffers and GL state nearly doubled the web process's memory.
+  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   connect_navigation_policy(host);
   connect_context_menu(host);
   connect_zoom_lock(host);
