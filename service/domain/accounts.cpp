@@ -70,8 +70,7 @@ Accounts::Accounts(storage::Database& database, const Settings& settings)
 void Accounts::refuseWhileHeldBack(const std::string& key, const char* messageKey) {
   if (auto wait = throttle_.blockedFor(key); wait.count() > 0) {
     const auto seconds = std::clamp<std::int64_t>((wait.count() + 999) / 1000, 1, 2);
-    throw ServiceError(429, "TOO_MANY_ATTEMPTS", messageKey)
-        .retryAfter(static_cast<int>(seconds));
+    throw ServiceError(429, "TOO_MANY_ATTEMPTS", messageKey).retryAfter(static_cast<int>(seconds));
   }
 }
 

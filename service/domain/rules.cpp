@@ -18,7 +18,10 @@ constexpr std::array<std::string_view, 5> kSettable = {"CANCELLED", "REJECTED", 
 char32_t nextCodePoint(const std::string& text, std::size_t& index) {
   const auto lead = static_cast<unsigned char>(text[index++]);
   int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-  char32_t point = extra == 3 ? lead & 0x07 : extra == 2 ? lead & 0x0F : extra == 1 ? lead & 0x1F : lead;
+  char32_t point = extra == 3   ? lead & 0x07
+                   : extra == 2 ? lead & 0x0F
+                   : extra == 1 ? lead & 0x1F
+                                : lead;
   for (; extra > 0 && index < text.size(); --extra) {
     point = (point << 6) | (static_cast<unsigned char>(text[index++]) & 0x3F);
   }
@@ -27,8 +30,8 @@ char32_t nextCodePoint(const std::string& text, std::size_t& index) {
 
 bool isBlank(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
 }
 
 bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
@@ -40,8 +43,7 @@ bool isDirectionOverride(char32_t c) {
 // Zero-width characters and invisible direction marks make two names that
 // look the same differ.
 bool isInvisible(char32_t c) {
-  return (c >= 0x200B && c <= 0x200F) || (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF ||
-         c == 0x061C;
+  return (c >= 0x200B && c <= 0x200F) || (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF || c == 0x061C;
 }
 
 ServiceError invalidCharacters(const std::string& field) {

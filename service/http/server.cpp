@@ -211,8 +211,8 @@ void ServiceServer::receiveBody(const httplib::Request& request, httplib::Respon
   };
   const bool chunked = request.has_header("Transfer-Encoding");
   const auto lengthHeader = request.get_header_value("Content-Length");
-  const auto length = lengthHeader.size() > 12 ? kDrainLimit + 1
-                                               : std::strtoull(lengthHeader.c_str(), nullptr, 10);
+  const auto length =
+      lengthHeader.size() > 12 ? kDrainLimit + 1 : std::strtoull(lengthHeader.c_str(), nullptr, 10);
   if (!chunked && length > kDrainLimit) {
     refuseAndClose(413, "PAYLOAD_TOO_LARGE", "payloadTooLarge");
     return;

@@ -26,8 +26,8 @@ TEST_F(Hardening, BodiesOverTheCapAreRefusedWith413HoweverTheyAreFramed) {
     for (const bool signedIn : {false, true}) {
       SCOPED_TRACE(std::string(chunked ? "chunked" : "with a length") +
                    (signedIn ? ", signed in" : ", no token"));
-      auto answer = upload(client_->port(), kEmergencyRoom + "/physicians",
-                           signedIn ? token : "", chunked, 2 * 1024 * 1024);
+      auto answer = upload(client_->port(), kEmergencyRoom + "/physicians", signedIn ? token : "",
+                           chunked, 2 * 1024 * 1024);
       EXPECT_EQ(answer.status, 413) << answer.head;
       EXPECT_EQ(answer.body["error"]["code"], "PAYLOAD_TOO_LARGE");
       EXPECT_EQ(answer.body["success"], false);
@@ -58,12 +58,15 @@ TEST_F(Hardening, BodiesThatAreNotJsonAreRefusedWith415EvenWithoutAToken) {
   };
   const Call calls[] = {
       {kEmergencyRoom + "/auth/login", "", signIn},
-      {kOrganization + "/auth/login", "",
+      {kOrganization + "/auth/login",
+       "",
        {{"userName", "demo-org"}, {"password", "demo-org-password"}}},
       {kEmergencyRoom + "/auth/refresh-token", "", {{"refreshToken", "x"}}},
-      {kOrganization + "/", "",
+      {kOrganization + "/",
+       "",
        {{"userName", "org-new"}, {"password", "org-new-password"}, {"name", "New"}}},
-      {kEmergencyRoom + "/physicians", room,
+      {kEmergencyRoom + "/physicians",
+       room,
        {{"drName", "Dr. Form"}, {"specialtyName", "Forgery"}, {"hospitalId", 2}}},
   };
   const std::string refused[] = {"text/plain",
@@ -128,10 +131,14 @@ TEST_F(Hardening, QueryNumbersArePlainDecimal) {
   const auto room = emergencyRoomToken();
   const std::string nearby = kEmergencyRoom + "/nearby?";
   const std::pair<std::string, std::string> refused[] = {
-      {"latitude=0x1&longitude=46", "latitude"},  {"latitude=1e1&longitude=46", "latitude"},
-      {"latitude=%201&longitude=46", "latitude"}, {"latitude=+1&longitude=46", "latitude"},
-      {"latitude=inf&longitude=46", "latitude"},  {"latitude=1.&longitude=46", "latitude"},
-      {"latitude=.5&longitude=46", "latitude"},   {"latitude=24&longitude=4,6", "longitude"},
+      {"latitude=0x1&longitude=46", "latitude"},
+      {"latitude=1e1&longitude=46", "latitude"},
+      {"latitude=%201&longitude=46", "latitude"},
+      {"latitude=+1&longitude=46", "latitude"},
+      {"latitude=inf&longitude=46", "latitude"},
+      {"latitude=1.&longitude=46", "latitude"},
+      {"latitude=.5&longitude=46", "latitude"},
+      {"latitude=24&longitude=4,6", "longitude"},
       {"latitude=24&longitude=46&radius=0x10", "radius"},
       {"latitude=24&longitude=46&radius=1%00", "radius"},
   };
@@ -142,8 +149,9 @@ TEST_F(Hardening, QueryNumbersArePlainDecimal) {
     EXPECT_NE(answer.body["error"]["message"].get<std::string>().find(field), std::string::npos)
         << answer.body.dump();
   }
-  for (const std::string query : {"latitude=24.7136&longitude=46.6753",
-                                  "latitude=-24&longitude=0&radius=20000", "latitude=0&longitude=0"}) {
+  for (const std::string query :
+       {"latitude=24.7136&longitude=46.6753", "latitude=-24&longitude=0&radius=20000",
+        "latitude=0&longitude=0"}) {
     SCOPED_TRACE(query);
     EXPECT_EQ(client_->get(nearby + query, room).status, 200);
   }
@@ -157,14 +165,22 @@ TEST_F(Hardening, UserNamesAreTrimmedAndNamesThatDeceiveAreRefusedNamingTheField
                 {"hospitalId", 1},     {"latitude", 24.7},     {"longitude", 46.6}};
   };
   const std::string deceivingUserNames[] = {
-      std::string("er\0room", 7), "er\x07room",         "er\x7froom",
-      "er\xc2\x85room",             "er\xe2\x80\xaeroom", "er\xe2\x81\xa6room",
-      "er\xe2\x80\x8broom",         "er\xef\xbb\xbfroom", "   ",
-      "\t\r\n",                     "\xc2\xa0\xc2\xa0\xc2\xa0",
+      std::string("er\0room", 7),
+      "er\x07room",
+      "er\x7froom",
+      "er\xc2\x85room",
+      "er\xe2\x80\xaeroom",
+      "er\xe2\x81\xa6room",
+      "er\xe2\x80\x8broom",
+      "er\xef\xbb\xbfroom",
+      "   ",
+      "\t\r\n",
+      "\xc2\xa0\xc2\xa0\xc2\xa0",
   };
   for (const auto& userName : deceivingUserNames) {
     SCOPED_TRACE(json(userName).dump());
-    auto answer = client_->post(kOrganization + "/emergency-rooms", newRoom(userName), organization);
+    auto answer =
+        client_->post(kOrganization + "/emergency-rooms", newRoom(userName), organization);
     expectFailure(answer, 400, "VALIDATION_ERROR");
     EXPECT_NE(answer.body["error"]["message"].get<std::string>().find("userName"),
               std::string::npos);
@@ -226,27 +242,28 @@ TEST_F(PasswordGuessing, ChangePasswordHoldsTheAccountBackAfterFiveWrongOldPassw
                   "WRONG_PASSWORD");
   }
   // Held back even with the right password, so guessing cannot go on.
-  auto held = client_->put(kOrganization + "/change-password",
-                           {{"oldPassword", "demo-org-password"}, {"newPassword", "brand-new-pass"}},
-                           token);
+  auto held = client_->put(
+      kOrganization + "/change-password",
+      {{"oldPassword", "demo-org-password"}, {"newPassword", "brand-new-pass"}}, token);
   expectFailure(held, 429, "TOO_MANY_ATTEMPTS");
   EXPECT_GE(std::stoi(held.header("Retry-After")), 1);
   // The password did not change, and signing in is not held back.
   client_->signIn(kOrganization, "demo-org", "demo-org-password");
   // Once the window has passed, the right password is taken again.
   clock_->advance(std::chrono::minutes(5));
-  EXPECT_EQ(client_
-                ->put(kOrganization + "/change-password",
-                      {{"oldPassword", "demo-org-password"}, {"newPassword", "brand-new-pass"}},
-                      token)
-                .status,
-            200);
+  EXPECT_EQ(
+      client_
+          ->put(kOrganization + "/change-password",
+                {{"oldPassword", "demo-org-password"}, {"newPassword", "brand-new-pass"}}, token)
+          .status,
+      200);
 
-  ASSERT_EQ(client_
-                ->post(kOrganization + "/",
-                       {{"userName", "org-other"}, {"password", "org-other-password"}, {"name", "Other"}})
-                .status,
-            201);
+  ASSERT_EQ(
+      client_
+          ->post(kOrganization + "/",
+                 {{"userName", "org-other"}, {"password", "org-other-password"}, {"name", "Other"}})
+          .status,
+      201);
   const auto other = client_->signIn(kOrganization, "org-other", "org-other-password");
   expectFailure(client_->put(kOrganization + "/change-password", wrong, other["accessToken"]), 400,
                 "WRONG_PASSWORD");
@@ -298,7 +315,8 @@ TEST_F(IdleConnections, FiveHundredSilentAndHalfSentConnectionsDoNotStarveASigne
   for (int i = 0; i < 500; ++i) {
     idle.push_back(std::make_unique<RawConnection>(client_->port()));
     ASSERT_TRUE(idle.back()->connected()) << i;
-    if (i % 10 == 0) idle.back()->write("GET " + kEmergencyRoom + "/emergency-cases HTTP/1.1\r\nHo");
+    if (i % 10 == 0)
+      idle.back()->write("GET " + kEmergencyRoom + "/emergency-cases HTTP/1.1\r\nHo");
   }
   // A read time-out far below the minutes the clients above could hold the
   // service for: the answer must come without waiting for them to leave.
