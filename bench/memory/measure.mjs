@@ -27,7 +27,13 @@ function rollup(pid) {
   } catch {
     return undefined; // the process ended between listing and reading
   }
-  return { pss: fields.Pss ?? 0, anon: fields.Pss_Anon ?? 0, file: fields.Pss_File ?? 0, shmem: fields.Pss_Shmem ?? 0 };
+  return {
+    pss: fields.Pss ?? 0,
+    anon: fields.Pss_Anon ?? 0,
+    file: fields.Pss_File ?? 0,
+    shmem: fields.Pss_Shmem ?? 0,
+    private: (fields.Private_Clean ?? 0) + (fields.Private_Dirty ?? 0),
+  };
 }
 
 function parents() {
@@ -59,14 +65,20 @@ function tree(rootPid) {
 
 // Sums the tree by role: the process at the root, web processes, network processes, the rest.
 function sample(rootPid) {
-  const total = { pss: 0, anon: 0, file: 0, shmem: 0 };
+  const total = { pss: 0, anon: 0, file: 0, shmem: 0, private: 0 };
   const byRole = { host: 0, web: 0, network: 0, other: 0 };
   for (const { pid, comm } of tree(rootPid)) {
     const r = rollup(pid);
     if (!r) continue;
     for (const k of Object.keys(total)) total[k] += r[k];
     const role =
-      pid === rootPid ? "host" : comm.startsWith("WebKitWebProces") ? "web" : comm.startsWith("WebKitNetworkPr") ? "network" : "other";
+      pid === rootPid
+        ? "host"
+        : comm.startsWith("WebKitWebProces")
+          ? "web"
+          : comm.startsWith("WebKitNetworkPr")
+            ? "network"
+            : "other";
     byRole[role] += r.pss;
   }
   return { ...total, ...byRole };
@@ -107,14 +119,22 @@ function profileEnv() {
   const base = mkdtempSync(join(tmpdir(), "tekrin-memory-"));
   return {
     base,
-    env: { ...process.env, XDG_DATA_HOME: join(base, "data"), XDG_CACHE_HOME: join(base, "cache"), XDG_CONFIG_HOME: join(base, "config") },
+    env: {
+      ...process.env,
+      XDG_DATA_HOME: join(base, "data"),
+      XDG_CACHE_HOME: join(base, "cache"),
+      XDG_CONFIG_HOME: join(base, "config"),
+    },
   };
 }
 
 function waitForLine(child, pattern, what, timeoutMs = 30_000) {
   return new Promise((ready, fail) => {
     let output = "";
-    const timer = setTimeout(() => fail(new Error(`${what}: no "${pattern}" after ${timeoutMs / 1000} s\n${output}`)), timeoutMs);
+    const timer = setTimeout(
+      () => fail(new Error(`${what}: no "${pattern}" after ${timeoutMs / 1000} s\n${output}`)),
+      timeoutMs,
+    );
     const read = (chunk) => {
       output += chunk.toString();
       const m = pattern.exec(output);
@@ -219,9 +239,12 @@ const drawn = (selector) =>
 
 // --- the two subjects ---------------------------------------------------------
 
-async function measureBare() {
+async function measureBare(...options) {
   const profile = profileEnv();
-  const child = spawn(join(buildDir, "bench/bare-webview-probe"), ["--hold"], { env: profile.env, stdio: ["ignore", "pipe", "pipe"] });
+  const child = spawn(join(buildDir, "bench/bare-webview-probe"), ["--hold", ...options], {
+    env: profile.env,
+    stdio: ["ignore", "pipe", "pipe"],
+  });
   try {
     await waitForLine(child, /^loaded /m, "bare-webview-probe");
     return await settled(child.pid, "bare web view");
@@ -234,7 +257,10 @@ async function measureBare() {
 async function measureHost() {
   const profile = profileEnv();
   const port = await freePort();
-  const driver = spawn("WebKitWebDriver", [`--port=${port}`], { env: profile.env, stdio: ["ignore", "ignore", "pipe"] });
+  const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
+    env: profile.env,
+    stdio: ["ignore", "ignore", "pipe"],
+  });
   const base = `http://127.0.0.1:${port}`;
   try {
     for (let i = 0; ; i++) {
@@ -278,21 +304,27 @@ const median = (values) => {
 const mib = (kb) => (kb / 1024).toFixed(1);
 const pick = (samples, key) => median(samples.map((s) => s[key]));
 
-function describe(label, samples, floor) {
+function describe(label, samples, floors = []) {
   const pss = pick(samples, "pss");
   const parts = ["host", "web", "network", "other"].map((k) => `${k} ${mib(pick(samples, k))}`).join(", ");
-  const ratio = floor ? `, ratio ${(pss / floor).toFixed(2)}` : "";
-  console.log(`${label.padEnd(22)} ${mib(pss).padStart(6)} MiB PSS${ratio} (${parts}; anonymous ${mib(pick(samples, "anon"))}, file ${mib(pick(samples, "file"))}, shared memory ${mib(pick(samples, "shmem"))})`);
+  const ratios = floors.map(([name, floor]) => `ratio ${(pss / floor).toFixed(2)} ${name}`).join(", ");
+  console.log(
+    `${label.padEnd(30)} ${mib(pss).padStart(6)} MiB PSS${ratios ? `, ${ratios}` : ""}` +
+      ` (${parts}; anonymous ${mib(pick(samples, "anon"))}, file ${mib(pick(samples, "file"))}, shared memory ${mib(pick(samples, "shmem"))};` +
+      ` private ${mib(pick(samples, "private"))})`,
+  );
 }
 
 const service = await startService();
 const bare = [];
+const bareSoftware = [];
 const landing = [];
 const signedIn = [];
 try {
   // Alternating the subjects spreads any change in the machine's load over both.
   for (let i = 0; i < runs; i++) {
     bare.push(await measureBare());
+    bareSoftware.push(await measureBare("--no-gpu-compositing"));
     const host = await measureHost();
     landing.push(host.landing);
     signedIn.push(host.signedIn);
@@ -301,9 +333,19 @@ try {
   await service.stop();
 }
 
-const floor = pick(bare, "pss");
+// The desktop window paints without GPU compositing; the second floor does the same.
+const floors = [
+  ["to the bare web view", pick(bare, "pss")],
+  ["to it without GPU compositing", pick(bareSoftware, "pss")],
+];
 console.log(`memory, proportional set size of each window's process tree (median of ${runs}):`);
+// Library pages shared with other WebKit programs running at the same time lower every PSS figure;
+// the private figure (pages no other process maps) does not move with them.
 describe("bare web view", bare);
-describe("landing screen", landing, floor);
-describe("signed in (organization)", signedIn, floor);
-console.log(`web process alone: landing ${mib(pick(landing, "web"))} MiB, signed in ${mib(pick(signedIn, "web"))} MiB, bare ${mib(pick(bare, "web"))} MiB`);
+describe("bare, no GPU compositing", bareSoftware);
+describe("landing screen", landing, floors);
+describe("signed in (organization)", signedIn, floors);
+console.log(
+  `web process alone: landing ${mib(pick(landing, "web"))} MiB, signed in ${mib(pick(signedIn, "web"))} MiB,` +
+    ` bare ${mib(pick(bare, "web"))} MiB, bare without GPU compositing ${mib(pick(bareSoftware, "web"))} MiB`,
+);
