@@ -49,6 +49,20 @@ async function firstChildStartsAt(selector: string): Promise<"left" | "right"> {
   return first < second ? "left" : "right";
 }
 
+// Lets the page run the work it has already queued (React's renders and effects) before a read.
+async function settleScripts() {
+  for (let round = 0; round < 2; round++) {
+    await page.evaluate(
+      () =>
+        new Promise<void>((done) => {
+          const channel = new MessageChannel();
+          channel.port1.onmessage = () => done();
+          channel.port2.postMessage(null);
+        }),
+    );
+  }
+}
+
 beforeAll(async () => {
   // The gallery never calls the service, so it needs no fixed origin and can run beside other suites.
   server = await serveFolder(buildGallery(), 0);
@@ -229,6 +243,9 @@ describe("the kit gallery in Chromium", () => {
     await page.mouse.move(5, 5);
     // Notices of the earlier tests run out first, so the count below is of these five alone.
     await page.locator("[data-sonner-toast]").first().waitFor({ state: "detached", timeout: 15_000 });
+    // The page's time moves only when the test moves it: a slow machine cannot run a notice out
+    // before the pointer reaches the stack.
+    await page.clock.install();
     for (let i = 0; i < 5; i++) await page.getByTestId("raise-default").click();
     const notices = page.locator("[data-sonner-toast]");
     // The stack adds each notice a tick after its click.
@@ -239,13 +256,19 @@ describe("the kit gallery in Chromium", () => {
     const frontBox = (await front.boundingBox())!;
     await page.mouse.move(frontBox.x + frontBox.width / 2, frontBox.y + frontBox.height / 2);
     await page.locator("[data-sonner-toast][data-expanded=true]").first().waitFor();
-    await page.waitForTimeout(5_000);
+    await settleScripts();
+    await page.clock.runFor(10_000);
+    await settleScripts();
     expect(await notices.count()).toBe(5);
+    expect(await page.locator("[data-sonner-toast][data-removed=true]").count()).toBe(0);
 
     await page.mouse.move(5, 5);
-    await page.waitForFunction(() => document.querySelectorAll("[data-sonner-toast]").length === 0, undefined, {
-      timeout: 10_000,
-    });
+    await expect
+      .poll(async () => {
+        await page.clock.runFor(500);
+        return notices.count();
+      })
+      .toBe(0);
   });
 
   it("leaves no script errors behind", () => {
