@@ -27,34 +27,38 @@ describe("a signed-in session in the desktop window", () => {
   it("signs in as an emergency room and opens signed in at its reports after a restart", async () => {
     const profile = newProfile();
     const driver = await Driver.start(profile);
-    const service = await startService(SERVICE_PORT);
     try {
-      const first = await driver.openWindow();
-      await first.navigate("tekrin://app/er/login");
-      await first.waitFor<number>("return document.querySelectorAll('input[name=userName]').length", (n) => n === 1);
-      await first.type("input[name=userName]", "er-central");
-      await first.type("input[name=password]", "er-central-password");
-      await first.click("form button[type=submit]");
-      await first.waitFor<string>(pathname, (p) => p === "/er/reports");
-      await first.screenshot("desktop-signed-in.png");
-      const stored = await first.execute<string>("return localStorage.getItem('auth-storage')");
-      expect(JSON.parse(stored).state.authType).toBe("emergency_room");
-      await first.close();
-    } finally {
-      await service.stop();
-    }
+      const service = await startService(SERVICE_PORT);
+      try {
+        const first = await driver.openWindow();
+        await first.navigate("tekrin://app/er/login");
+        await first.waitFor<number>("return document.querySelectorAll('input[name=userName]').length", (n) => n === 1);
+        await first.type("input[name=userName]", "er-central");
+        await first.type("input[name=password]", "er-central-password");
+        await first.click("form button[type=submit]");
+        await first.waitFor<string>(pathname, (p) => p === "/er/reports");
+        await first.screenshot("desktop-signed-in.png");
+        const stored = await first.execute<string>("return localStorage.getItem('auth-storage')");
+        expect(JSON.parse(stored).state.authType).toBe("emergency_room");
+        await first.close();
+      } finally {
+        await service.stop();
+      }
 
-    const listener = await listenForRequests(SERVICE_PORT);
-    try {
-      const second = await driver.openWindow();
-      await second.waitFor<string>(pathname, (p) => p === "/er/reports");
-      // Give a stray sign-in check time to show itself before concluding.
-      await new Promise((r) => setTimeout(r, 1500));
-      expect(await second.execute<string>(pathname)).toBe("/er/reports");
-      expect(listener.paths.filter((p) => /auth|login|profile|refresh/.test(p))).toEqual([]);
-      await second.close();
+      const listener = await listenForRequests(SERVICE_PORT);
+      try {
+        const second = await driver.openWindow();
+        await second.waitFor<string>(pathname, (p) => p === "/er/reports");
+        // Give a stray sign-in check time to show itself before concluding.
+        await new Promise((r) => setTimeout(r, 1500));
+        expect(await second.execute<string>(pathname)).toBe("/er/reports");
+        expect(listener.paths.filter((p) => /auth|login|profile|refresh/.test(p))).toEqual([]);
+        await second.close();
+      } finally {
+        listener.server.close();
+      }
     } finally {
-      listener.server.close();
+      // A failed start of the service must not leave the driver running.
       await driver.stop();
     }
   });
