@@ -187,14 +187,22 @@ describe("sign-in screens in Chromium against the local service", () => {
   it("start in Arabic, mirror their corners with the language, and keep the language over a reload", async () => {
     await open("/");
     await page.getByRole("link", { name: "مسؤول مؤسسة" }).waitFor();
-    expect(await page.evaluate(() => [document.documentElement.lang, document.documentElement.dir])).toEqual(["ar", "rtl"]);
+    expect(await page.evaluate(() => [document.documentElement.lang, document.documentElement.dir])).toEqual([
+      "ar",
+      "rtl",
+    ]);
     const background = await page.evaluate(() => ({
       viewBox: document.querySelector("[data-testid=sign-in-background]")?.getAttribute("viewBox"),
-      motions: document.getAnimations().map((animation) => (animation as CSSAnimation).animationName).sort(),
+      motions: document
+        .getAnimations()
+        .map((animation) => (animation as CSSAnimation).animationName)
+        .sort(),
     }));
     expect(background).toEqual({
       viewBox: "0 0 1600 900",
-      motions: ["circle", "group-1", "group-2", "half-disc", "hexagon", "rhombus", "square", "triangle"].map((name) => `sib-${name}`),
+      motions: ["circle", "group-1", "group-2", "half-disc", "hexagon", "rhombus", "square", "triangle"].map(
+        (name) => `sib-${name}`,
+      ),
     });
     await saveScreenshot(page, "auth-landing-ar");
 
@@ -339,7 +347,8 @@ describe("sessions in Chromium against the local service", () => {
     const start = serviceRequests.length;
     const answers: number[] = [];
     const track = (response: import("playwright-core").Response) => {
-      if (response.url().startsWith(serviceUrl) && response.request().method() !== "OPTIONS") answers.push(response.status());
+      if (response.url().startsWith(serviceUrl) && response.request().method() !== "OPTIONS")
+        answers.push(response.status());
     };
     page.on("response", track);
     await page.getByRole("button", { name: "Logout" }).click();
@@ -378,8 +387,22 @@ describe("sessions in Chromium against the local service", () => {
 
 describe("both roles in one window against the local service", () => {
   it.each([
-    ["an organization is signed in and an emergency-room password is wrong", "/login", ORGANIZATION, "/er/login", EMERGENCY_ROOM, "/home"],
-    ["an emergency room is signed in and an organization password is wrong", "/er/login", EMERGENCY_ROOM, "/login", ORGANIZATION, "/er/reports"],
+    [
+      "an organization is signed in and an emergency-room password is wrong",
+      "/login",
+      ORGANIZATION,
+      "/er/login",
+      EMERGENCY_ROOM,
+      "/home",
+    ],
+    [
+      "an emergency room is signed in and an organization password is wrong",
+      "/er/login",
+      EMERGENCY_ROOM,
+      "/login",
+      ORGANIZATION,
+      "/er/reports",
+    ],
   ])("when %s, the signed-in account stays signed in", async (_name, firstLogin, first, secondLogin, second, home) => {
     await restartService();
     await startSignedOut();
@@ -409,7 +432,12 @@ describe("both roles in one window against the local service", () => {
       const token = JSON.parse(localStorage.getItem("auth-storage") ?? "{}").state.accessToken;
       return client.fetchQuery({
         queryKey: ["hospitals-list"],
-        queryFn: async () => (await (await fetch(`${url}/api/organization/hospitals/names`, { headers: { Authorization: `Bearer ${token}` } })).json()).data,
+        queryFn: async () =>
+          (
+            await (
+              await fetch(`${url}/api/organization/hospitals/names`, { headers: { Authorization: `Bearer ${token}` } })
+            ).json()
+          ).data,
       });
     }, serviceUrl);
     expect(Array.isArray(organizationHospitals) && organizationHospitals.length).toBeGreaterThan(0);
@@ -433,7 +461,12 @@ describe("both roles in one window against the local service", () => {
       const token = JSON.parse(localStorage.getItem("auth-storage") ?? "{}").state.accessToken;
       const read = await client.fetchQuery({
         queryKey: ["hospitals-list"],
-        queryFn: async () => (await (await fetch(`${url}/api/emergency-room/hospitals`, { headers: { Authorization: `Bearer ${token}` } })).json()).data,
+        queryFn: async () =>
+          (
+            await (
+              await fetch(`${url}/api/emergency-room/hospitals`, { headers: { Authorization: `Bearer ${token}` } })
+            ).json()
+          ).data,
         staleTime: 300_000,
       });
       return { before: before ?? null, read };
@@ -468,7 +501,13 @@ describe("both roles in one window against the local service", () => {
     await landsOn("/");
     await page.getByRole("link", { name: "Organization" }).waitFor();
     await expect.poll(() => signingOut.held.length).toBe(1);
-    expect(await storedSession()).toEqual({ accessToken: null, refreshToken: null, organization: null, emergencyRoom: null, authType: null });
+    expect(await storedSession()).toEqual({
+      accessToken: null,
+      refreshToken: null,
+      organization: null,
+      emergencyRoom: null,
+      authType: null,
+    });
     expect((await signingOut.held[0].request().allHeaders()).authorization).toMatch(/^Bearer \S+/);
     await signingOut.release();
   });

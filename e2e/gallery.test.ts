@@ -20,20 +20,29 @@ let browser: BrowserSession;
 let page: Page;
 
 const box = (selector: string) =>
-  page.locator(selector).first().evaluate((element) => {
-    const rect = element.getBoundingClientRect();
-    return { left: rect.left, right: rect.right, top: rect.top, bottom: rect.bottom, width: rect.width };
-  });
+  page
+    .locator(selector)
+    .first()
+    .evaluate((element) => {
+      const rect = element.getBoundingClientRect();
+      return { left: rect.left, right: rect.right, top: rect.top, bottom: rect.bottom, width: rect.width };
+    });
 
 const style = (selector: string, property: string) =>
-  page.locator(selector).first().evaluate((element, name) => getComputedStyle(element).getPropertyValue(name), property);
+  page
+    .locator(selector)
+    .first()
+    .evaluate((element, name) => getComputedStyle(element).getPropertyValue(name), property);
 
 async function fontsInUse() {
   return page.evaluate(async () => {
     await document.fonts.ready;
     const faces = [...document.fonts].filter((face) => face.family.replace(/"/g, "") === "Zain");
     return {
-      loaded: faces.filter((face) => face.status === "loaded").map((face) => face.weight).sort(),
+      loaded: faces
+        .filter((face) => face.status === "loaded")
+        .map((face) => face.weight)
+        .sort(),
       declared: faces.map((face) => face.weight).sort(),
       arabic: document.fonts.check('700 16px "Zain"', "حالات"),
     };
@@ -89,7 +98,9 @@ describe("the harness's static server", () => {
           let body = "";
           response.setEncoding("utf8");
           response.on("data", (chunk) => (body += chunk));
-          response.on("end", () => done({ status: response.statusCode, contentType: response.headers["content-type"], body }));
+          response.on("end", () =>
+            done({ status: response.statusCode, contentType: response.headers["content-type"], body }),
+          );
         }).on("error", fail);
       },
     );
@@ -100,7 +111,9 @@ describe("the harness's static server", () => {
 
   it("builds the gallery apart from the interface the desktop program packs", () => {
     const packed = ensureInterfaceBuilt();
-    const html = readdirSync(packed, { recursive: true }).map(String).filter((name) => name.endsWith(".html"));
+    const html = readdirSync(packed, { recursive: true })
+      .map(String)
+      .filter((name) => name.endsWith(".html"));
     expect(html).toEqual(["index.html"]);
     expect(readFileSync(`${packed}/index.html`, "utf8")).not.toContain("kit gallery");
   });
@@ -110,20 +123,23 @@ describe("the kit gallery in Chromium", () => {
   it("starts in Arabic, right to left, drawn in Zain", async () => {
     const fontResponses: { url: string; type: string | null }[] = [];
     page.on("response", (response) => {
-      if (response.url().endsWith(".ttf")) fontResponses.push({ url: response.url(), type: response.headers()["content-type"] });
+      if (response.url().endsWith(".ttf"))
+        fontResponses.push({ url: response.url(), type: response.headers()["content-type"] });
     });
     await page.goto(`${server.url}/`);
     await page.getByTestId("gallery-header").waitFor();
 
-    expect(await page.evaluate(() => [document.documentElement.lang, document.documentElement.dir, document.dir])).toEqual([
-      "ar",
-      "rtl",
-      "rtl",
-    ]);
+    expect(
+      await page.evaluate(() => [document.documentElement.lang, document.documentElement.dir, document.dir]),
+    ).toEqual(["ar", "rtl", "rtl"]);
     await expect.poll(() => page.getByRole("button", { name: "English" }).count()).toBe(2);
 
     expect((await style("body", "font-family")).replace(/"/g, "")).toBe("Zain");
-    for (const element of ["[data-testid=data-table-rows] td", "[data-testid=fields] input", "[data-testid=buttons] button"]) {
+    for (const element of [
+      "[data-testid=data-table-rows] td",
+      "[data-testid=fields] input",
+      "[data-testid=buttons] button",
+    ]) {
       expect((await style(element, "font-family")).replace(/"/g, "")).toBe("Zain");
     }
     expect(await style("[data-testid=weights] .font-black", "font-weight")).toBe("900");
@@ -133,7 +149,8 @@ describe("the kit gallery in Chromium", () => {
     expect(fonts.loaded).toEqual(["200", "300", "400", "700", "800", "900"]);
     expect(fonts.arabic).toBe(true);
     expect(fontResponses.length).toBeGreaterThanOrEqual(6);
-    for (const response of fontResponses) expect(response.url).toMatch(/\/assets\/zain(200|300|400|700|800|900)-[\w-]+\.ttf$/);
+    for (const response of fontResponses)
+      expect(response.url).toMatch(/\/assets\/zain(200|300|400|700|800|900)-[\w-]+\.ttf$/);
 
     // The faces really draw: Zain's Arabic is narrower than the fall-back's.
     const widths = await page.evaluate(() => {
@@ -190,7 +207,9 @@ describe("the kit gallery in Chromium", () => {
     await page.getByTestId("hospital-select").click();
     const list = page.getByRole("listbox");
     await list.waitFor();
-    await list.evaluate((element) => Promise.all(element.getAnimations({ subtree: true }).map((animation) => animation.finished)));
+    await list.evaluate((element) =>
+      Promise.all(element.getAnimations({ subtree: true }).map((animation) => animation.finished)),
+    );
     expect(await list.getAttribute("dir")).toBe("rtl");
     await saveScreenshot(page, "gallery-ar-select", { fullPage: false });
     await page.keyboard.press("Escape");
@@ -273,7 +292,9 @@ describe("the kit gallery in Chromium", () => {
 
   it("leaves no script errors behind", () => {
     const errors = browser.consoleMessages.filter(
-      (line) => line.startsWith("pageerror") || (line.startsWith("error") && !line.includes("error boundary") && !line.includes("could not be drawn")),
+      (line) =>
+        line.startsWith("pageerror") ||
+        (line.startsWith("error") && !line.includes("error boundary") && !line.includes("could not be drawn")),
     );
     expect(errors).toEqual([]);
   });

@@ -83,8 +83,8 @@ std::string generate(const std::vector<Packed>& assets, const std::string& icon)
   write_bytes(out, icon);
   out << ";\n\nconst AssetEntry kEntries[] = {\n";
   for (std::size_t i = 0; i < assets.size(); ++i)
-    out << "    {\"" << escape_key(assets[i].key) << "\", reinterpret_cast<const unsigned char*>(kAsset" << i
-        << "), " << assets[i].stored.size() << ", " << assets[i].raw_size << "},\n";
+    out << "    {\"" << escape_key(assets[i].key) << "\", reinterpret_cast<const unsigned char*>(kAsset" << i << "), "
+        << assets[i].stored.size() << ", " << assets[i].raw_size << "},\n";
   out << "};\n\n}  // namespace\n\n"
       << "const AssetTable& embedded_assets() {\n  static const AssetTable table{kEntries};\n  return table;\n}\n\n"
       << "std::span<const unsigned char> app_icon_png() {\n"
@@ -126,8 +126,7 @@ int main(int argc, char** argv) {
     fs::rename(temp, output);
     std::size_t raw = 0, stored = 0;
     for (const auto& a : assets) raw += a.raw_size, stored += a.stored.size();
-    std::cout << "asset-packer: " << assets.size() << " files, " << raw << " bytes raw, " << stored
-              << " stored\n";
+    std::cout << "asset-packer: " << assets.size() << " files, " << raw << " bytes raw, " << stored << " stored\n";
     return 0;
   } catch (const std::exception& e) {
     std::cerr << "asset-packer: " << e.what() << "\n";

@@ -162,8 +162,20 @@ describe("the desktop window", () => {
     await session.performActions([ctrlKey("-")]);
     expect(await width()).toBe(before);
     await session.performActions([
-      { type: "key", id: "keyboard", actions: [{ type: "keyDown", value: "\uE009" }, { type: "pause", duration: 300 }, { type: "keyUp", value: "\uE009" }] },
-      { type: "wheel", id: "wheel", actions: [{ type: "scroll", x: 200, y: 200, deltaX: 0, deltaY: -300, origin: "viewport" }] },
+      {
+        type: "key",
+        id: "keyboard",
+        actions: [
+          { type: "keyDown", value: "\uE009" },
+          { type: "pause", duration: 300 },
+          { type: "keyUp", value: "\uE009" },
+        ],
+      },
+      {
+        type: "wheel",
+        id: "wheel",
+        actions: [{ type: "scroll", x: 200, y: 200, deltaX: 0, deltaY: -300, origin: "viewport" }],
+      },
     ]);
     expect(await width()).toBe(before);
   });

@@ -25,7 +25,9 @@ export interface BrowserSession {
 }
 
 /** Starts headless Chromium on a fresh profile, so nothing is kept between sessions. */
-export async function launchChromium(options: { width?: number; height?: number; locale?: string } = {}): Promise<BrowserSession> {
+export async function launchChromium(
+  options: { width?: number; height?: number; locale?: string } = {},
+): Promise<BrowserSession> {
   const profile = mkdtempSync(join(tmpdir(), "tekrin-chromium-"));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: CHROMIUM_PATH,

@@ -66,7 +66,17 @@ export function buildInterfaceFor(serviceUrl: string): string {
   const outDir = mkdtempSync(join(tmpdir(), "tekrin-interface-"));
   const result = spawnSync(
     "npx",
-    ["vite", "build", "--config", "interface/vite.config.ts", "--outDir", outDir, "--emptyOutDir", "--logLevel", "warn"],
+    [
+      "vite",
+      "build",
+      "--config",
+      "interface/vite.config.ts",
+      "--outDir",
+      outDir,
+      "--emptyOutDir",
+      "--logLevel",
+      "warn",
+    ],
     { cwd: projectRoot, stdio: "inherit", env: { ...process.env, SERVICE_URL: serviceUrl } },
   );
   if (result.status !== 0) throw new Error(`interface build failed with status ${result.status}`);

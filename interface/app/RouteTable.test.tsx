@@ -72,11 +72,11 @@ describe("workspace frames", () => {
   it("shows only the role's own entries", async () => {
     renderRoot("/er/physicians", emergencyRoomSession);
     const navigation = await screen.findByRole("navigation");
-    expect(within(navigation).getAllByRole("link").map((link) => link.getAttribute("href"))).toEqual([
-      "/er/reports",
-      "/er/physicians",
-      "/er/patients",
-    ]);
+    expect(
+      within(navigation)
+        .getAllByRole("link")
+        .map((link) => link.getAttribute("href")),
+    ).toEqual(["/er/reports", "/er/physicians", "/er/patients"]);
   });
 
   it("switches the language from the sidebar without leaving the screen", async () => {

@@ -73,7 +73,11 @@ describe("clearing the cache with the session", () => {
 
     service.answer("GET", "/api/organization/profile", { status: 401 });
     service.answer("POST", "/api/organization/auth/refresh-token", { status: 401 });
-    const api = new ServiceClient("/api/organization", { baseUrl: BASE, session: sessionPortOf(session), language: () => "en" });
+    const api = new ServiceClient("/api/organization", {
+      baseUrl: BASE,
+      session: sessionPortOf(session),
+      language: () => "en",
+    });
     await Promise.all([api.get("profile").catch(() => undefined), vi.advanceTimersByTimeAsync(1_000)]);
     expect(session.getState().accessToken).toBeNull();
     expect(client.getQueryCache().getAll()).toHaveLength(0);

@@ -10,7 +10,12 @@ afterEach(() => vi.unstubAllGlobals());
 
 describe("emergency-room hospital queries", () => {
   it.each([
-    ["the whole answer under hospitals-names", emergencyRoomQueries.hospitalsNames(), envelope(hospitals), envelope(hospitals)],
+    [
+      "the whole answer under hospitals-names",
+      emergencyRoomQueries.hospitalsNames(),
+      envelope(hospitals),
+      envelope(hospitals),
+    ],
     ["the list alone under hospitals-list", emergencyRoomQueries.hospitalsList(), envelope(hospitals), hospitals],
     ["an empty list when the answer has none", emergencyRoomQueries.hospitalsList(), envelope(null), []],
   ])("hold %s", async (_name, options, answer, cached) => {
@@ -19,6 +24,8 @@ describe("emergency-room hospital queries", () => {
     const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
     await expect(client.fetchQuery(options as never)).resolves.toEqual(cached);
     expect(client.getQueryData(options.queryKey)).toEqual(cached);
-    expect(service.seen.map((request) => `${request.method} ${request.path}`)).toEqual(["GET /api/emergency-room/hospitals"]);
+    expect(service.seen.map((request) => `${request.method} ${request.path}`)).toEqual([
+      "GET /api/emergency-room/hospitals",
+    ]);
   });
 });

@@ -295,7 +295,12 @@ function StatTiles() {
     <div data-testid="stat-cards" className="grid gap-4 md:grid-cols-3">
       <StatCard icon={<Activity />} number={12} title={t("er.reports.stats.casesToday")} />
       <StatCard icon={<Users />} number={5} title={t("er.reports.stats.waitingInQueue")} variant="secondary-light" />
-      <StatCard icon={<Stethoscope />} number={48} title={t("er.reports.stats.casesThisWeek")} variant="secondary-dark" />
+      <StatCard
+        icon={<Stethoscope />}
+        number={48}
+        title={t("er.reports.stats.casesThisWeek")}
+        variant="secondary-dark"
+      />
     </div>
   );
 }

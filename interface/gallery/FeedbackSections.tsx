@@ -23,7 +23,11 @@ export function NotificationSection() {
         <ToastCard id="gallery-error" variant="error" message="Error: Request timed out (TIMEOUT)" />
       </div>
       <div className="flex flex-wrap gap-2">
-        <Button variant="primary-outline" data-testid="raise-default" onClick={() => showToastCard(t("common.loading"))}>
+        <Button
+          variant="primary-outline"
+          data-testid="raise-default"
+          onClick={() => showToastCard(t("common.loading"))}
+        >
           default
         </Button>
         <Button
@@ -40,10 +44,18 @@ export function NotificationSection() {
         >
           showErrorToast
         </Button>
-        <Button variant="error-ghost" data-testid="raise-error-text" onClick={() => showErrorText(t("auth.errors.invalidCredentials"))}>
+        <Button
+          variant="error-ghost"
+          data-testid="raise-error-text"
+          onClick={() => showErrorText(t("auth.errors.invalidCredentials"))}
+        >
           showErrorText
         </Button>
-        <Button variant="dark-outline" data-testid="raise-plain" onClick={() => showPlainSuccess(t("auth.loginSuccess"))}>
+        <Button
+          variant="dark-outline"
+          data-testid="raise-plain"
+          onClick={() => showPlainSuccess(t("auth.loginSuccess"))}
+        >
           plain success
         </Button>
       </div>
@@ -52,7 +64,8 @@ export function NotificationSection() {
 }
 
 // A transform makes the box the frame of the screens' fixed and full-height layouts.
-const frame = "relative h-[28rem] overflow-hidden [&>div]:min-h-full! rounded-standard border border-neutral-200 [transform:translateZ(0)]";
+const frame =
+  "relative h-[28rem] overflow-hidden [&>div]:min-h-full! rounded-standard border border-neutral-200 [transform:translateZ(0)]";
 
 function Unstable({ broken }: { broken: boolean }) {
   if (broken) throw new Error("The case list could not be drawn");

@@ -13,7 +13,18 @@ const palettes: [string, number[]][] = [
   ["red", [50, 100, 300, 400, 500, 600]],
 ];
 
-const sizes = ["text-xs", "text-sm", "text-base", "text-lg", "text-xl", "text-2xl", "text-3xl", "text-4xl", "text-5xl", "text-7xl"];
+const sizes = [
+  "text-xs",
+  "text-sm",
+  "text-base",
+  "text-lg",
+  "text-xl",
+  "text-2xl",
+  "text-3xl",
+  "text-4xl",
+  "text-5xl",
+  "text-7xl",
+];
 const weights = ["font-extralight", "font-light", "font-normal", "font-bold", "font-extrabold", "font-black"];
 
 export function PaletteSection() {
@@ -28,7 +39,10 @@ export function PaletteSection() {
                 <div key={shade} className="flex flex-col items-center">
                   <div
                     data-swatch={`${name}-${shade}`}
-                    className={mergeClasses("size-10 rounded-standard border border-neutral-200", `bg-${name}-${shade}`)}
+                    className={mergeClasses(
+                      "size-10 rounded-standard border border-neutral-200",
+                      `bg-${name}-${shade}`,
+                    )}
                   />
                   <span className="text-xs text-neutral-500">{shade}</span>
                 </div>

@@ -85,10 +85,10 @@ PagedResult EmergencyRoomArea::physicians(const Principal& caller, const PageReq
     where += "AND ph.specialty_name LIKE ? ESCAPE '\\' ";
     params.emplace_back(containsPattern(*filters.specialtyName));
   }
-  return pagedQuery(*db, "SELECT count(*) FROM physicians ph " + where,
-                    kPhysicianSelect + where +
-                        "ORDER BY ph.created_at DESC, ph.id DESC LIMIT ? OFFSET ?",
-                    params, request, physicianRecord, language);
+  return pagedQuery(
+      *db, "SELECT count(*) FROM physicians ph " + where,
+      kPhysicianSelect + where + "ORDER BY ph.created_at DESC, ph.id DESC LIMIT ? OFFSET ?", params,
+      request, physicianRecord, language);
 }
 
 json EmergencyRoomArea::updatePhysician(const Principal& caller, std::int64_t id,

@@ -106,17 +106,19 @@ json hospitalRecord(const storage::Row& row, Language language) {
           {"organizationId", row.integer(5)}};
 }
 
-json organizationHospitals(storage::Connection& db, std::int64_t organizationId, Language language) {
+json organizationHospitals(storage::Connection& db, std::int64_t organizationId,
+                           Language language) {
   json list = json::array();
-  for (const auto& row : db.rows(kHospitalSelect + "WHERE h.organization_id = ? ORDER BY h.id", {organizationId}))
+  for (const auto& row :
+       db.rows(kHospitalSelect + "WHERE h.organization_id = ? ORDER BY h.id", {organizationId}))
     list.push_back(hospitalRecord(row, language));
   return list;
 }
 
 PagedResult pagedQuery(storage::Connection& db, const std::string& countSql,
                        const std::string& selectSql, storage::Params params,
-                       const PageRequest& request,
-                       json (*record)(const storage::Row&, Language), Language language) {
+                       const PageRequest& request, json (*record)(const storage::Row&, Language),
+                       Language language) {
   PagedResult result;
   result.request = request;
   result.totalCount = db.count(countSql, params);

@@ -34,8 +34,8 @@ json organizationHospitals(storage::Connection& db, std::int64_t organizationId,
 // "LIMIT ? OFFSET ?", which this fills in after the filter parameters.
 PagedResult pagedQuery(storage::Connection& db, const std::string& countSql,
                        const std::string& selectSql, storage::Params params,
-                       const PageRequest& request,
-                       json (*record)(const storage::Row&, Language), Language language);
+                       const PageRequest& request, json (*record)(const storage::Row&, Language),
+                       Language language);
 std::optional<json> findEmergencyRoom(storage::Connection& db, std::int64_t id, Language language);
 
 // Escapes LIKE wildcards so a name filter matches its text literally, anywhere

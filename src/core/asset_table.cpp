@@ -106,7 +106,10 @@ std::string_view type_from_signature(std::string_view b) {
   if (starts_with(b, "%PDF-")) return "application/pdf";
   if (starts_with(b, "PK\x03\x04")) return "application/zip";
   if (starts_with(b, "\x1F\x8B")) return "application/gzip";
-  if (starts_with(b, "\x00" "asm"sv)) return "application/wasm";
+  if (starts_with(b,
+                  "\x00"
+                  "asm"sv))
+    return "application/wasm";
   if (starts_with(b, "ftyp", 4)) return "video/mp4";
   if (starts_with(b, "OggS")) return "audio/ogg";
   if (starts_with_ci_after_space(b, "<!doctype html") || starts_with_ci_after_space(b, "<html") ||
@@ -182,8 +185,7 @@ std::string_view content_type_for(std::string_view name, std::string_view bytes)
   return type_from_extension(name);
 }
 
-std::optional<ServedAsset> serve_asset(const AssetTable& table, std::string_view request_path,
-                                       const LogSink& log) {
+std::optional<ServedAsset> serve_asset(const AssetTable& table, std::string_view request_path, const LogSink& log) {
   std::string_view path = request_path;
   if (!path.empty() && path.back() == '/') path.remove_suffix(1);
   const std::string decoded = percent_decode_utf8(path);
@@ -206,7 +208,8 @@ std::optional<ServedAsset> serve_asset(const AssetTable& table, std::string_view
     std::string type{content_type_for(name, *body)};
     return ServedAsset{std::move(*body), std::move(type), candidate};
   }
-  if (log) log(LogLevel::error, "cannot serve " + std::string(request_path) + ": the page /index.html is missing or damaged");
+  if (log)
+    log(LogLevel::error, "cannot serve " + std::string(request_path) + ": the page /index.html is missing or damaged");
   return std::nullopt;
 }
 

@@ -38,8 +38,7 @@ struct ServedAsset {
 
 // Answers a request path with its asset, falling back to the page so the
 // interface can be reloaded at any of its own addresses.
-std::optional<ServedAsset> serve_asset(const AssetTable& table, std::string_view request_path,
-                                       const LogSink& log);
+std::optional<ServedAsset> serve_asset(const AssetTable& table, std::string_view request_path, const LogSink& log);
 
 // Percent-decodes as UTF-8; bytes that are not valid UTF-8 become U+FFFD.
 std::string percent_decode_utf8(std::string_view path);

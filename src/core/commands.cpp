@@ -15,8 +15,7 @@ CommandResult greet_command(const nlohmann::json& args) {
   if (!args.is_object() || !args.contains("name"))
     return CommandError{"invalid args `name` for command `greet`: missing required key `name`"};
   const auto& name = args.at("name");
-  if (!name.is_string())
-    return CommandError{"invalid args `name` for command `greet`: `name` must be a string"};
+  if (!name.is_string()) return CommandError{"invalid args `name` for command `greet`: `name` must be a string"};
   return nlohmann::json(greet(name.get_ref<const std::string&>()));
 }
 

@@ -13,8 +13,7 @@ struct PermissionGrant {
   std::array<std::string_view, 2> allowed;
 
   bool allows(std::string_view label, std::string_view permission) const {
-    return label == window_label &&
-           std::find(allowed.begin(), allowed.end(), permission) != allowed.end();
+    return label == window_label && std::find(allowed.begin(), allowed.end(), permission) != allowed.end();
   }
 };
 

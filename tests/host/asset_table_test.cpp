@@ -128,7 +128,7 @@ TEST(PercentDecode, DecodesUtf8AndReplacesInvalidBytes) {
       {"/%C3", "/\xEF\xBF\xBD"},
       {"/%E2%82", "/\xEF\xBF\xBD"},
       {"/%ED%A0%80", "/\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // encoded surrogate
-      {"/%C0%AF", "/\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong "/"
+      {"/%C0%AF", "/\xEF\xBF\xBD\xEF\xBF\xBD"},                 // overlong "/"
       {"/100%", "/100%"},
       {"/%4", "/%4"},
       {"/%g1", "/%g1"},

@@ -26,7 +26,12 @@ describe("addresses", () => {
     [`${ORG}/`, "", undefined, `${BASE}/api/organization/`],
     [`${ORG}/`, "profile", undefined, `${BASE}/api/organization/profile`],
     [ER, "emergency-cases/7", undefined, `${BASE}/api/emergency-room/emergency-cases/7`],
-    [ER, "physicians", { page: "1", limit: "10", name: "a b&c" }, `${BASE}/api/emergency-room/physicians?page=1&limit=10&name=a+b%26c`],
+    [
+      ER,
+      "physicians",
+      { page: "1", limit: "10", name: "a b&c" },
+      `${BASE}/api/emergency-room/physicians?page=1&limit=10&name=a+b%26c`,
+    ],
   ])("%s + %j with %j goes to %s", async (prefix, path, query, expected) => {
     const service = fakeService();
     service.answer("GET", new URL(expected).pathname, { status: 200, body: envelope([]) });
@@ -92,7 +97,13 @@ describe("headers", () => {
 describe("retries", () => {
   it("retries a POST answered 503, 503, 200 after 300 and 600 ms", async () => {
     const service = fakeService();
-    service.answer("POST", `${ER}/physicians`, { status: 503 }, { status: 503 }, { status: 200, body: envelope({ id: 1 }) });
+    service.answer(
+      "POST",
+      `${ER}/physicians`,
+      { status: 503 },
+      { status: 503 },
+      { status: 200, body: envelope({ id: 1 }) },
+    );
     const start = Date.now();
     const { value } = await settle(clientFor(ER).post("physicians", { name: "x" }));
     expect(value).toEqual(envelope({ id: 1 }));
@@ -131,7 +142,9 @@ describe("retries", () => {
     const service = fakeService();
     service.answer(operation.toUpperCase(), `${ER}/physicians`, ...answers);
     const client = clientFor(ER);
-    const { value, error } = await settle(operation === "get" ? client.get("physicians") : client[operation]("physicians", { drName: "x" }));
+    const { value, error } = await settle(
+      operation === "get" ? client.get("physicians") : client[operation]("physicians", { drName: "x" }),
+    );
     expect(service.seen).toHaveLength(attempts);
     if (attempts === 1) expect(error).toBeDefined();
     else expect(value).toEqual(envelope(1));
@@ -227,23 +240,36 @@ describe("401 rule", () => {
   });
 
   it.each([
-    ["the repeat answers 404", { status: 200, body: envelope({ accessToken: "a2", refreshToken: "r2" }) }, [{ status: 404 }], 3],
+    [
+      "the repeat answers 404",
+      { status: 200, body: envelope({ accessToken: "a2", refreshToken: "r2" }) },
+      [{ status: 404 }],
+      3,
+    ],
     ["the refresh is refused", { status: 401 }, [], 2],
     ["the refresh has no data", { status: 200, body: { success: true, data: null, meta: {} } }, [], 2],
     ["the refresh says success false", { status: 200, body: { success: false, data: {}, meta: {} } }, [], 2],
     ["the refresh cannot reach the service", "network-error" as const, [], 2],
-    ["the repeat answers 401 again", { status: 200, body: envelope({ accessToken: "a2", refreshToken: "r2" }) }, [{ status: 401 }], 3],
-  ])("when %s, clears the session and fails with the first 401", async (_name, refreshAnswer, repeatAnswers, requests) => {
-    const service = fakeService();
-    const session = signedIn();
-    service.answer("DELETE", `${ORG}/emergency-rooms/5`, { status: 401 }, ...repeatAnswers);
-    service.answer("POST", `${ORG}/auth/refresh-token`, refreshAnswer);
-    const { error } = await settle(clientFor(ORG, session).delete("emergency-rooms/5"));
-    expect((error as HTTPError).response.status).toBe(401);
-    expect(session.state.accessToken).toBeNull();
-    expect(session.state.refreshToken).toBeNull();
-    expect(service.seen).toHaveLength(requests);
-  });
+    [
+      "the repeat answers 401 again",
+      { status: 200, body: envelope({ accessToken: "a2", refreshToken: "r2" }) },
+      [{ status: 401 }],
+      3,
+    ],
+  ])(
+    "when %s, clears the session and fails with the first 401",
+    async (_name, refreshAnswer, repeatAnswers, requests) => {
+      const service = fakeService();
+      const session = signedIn();
+      service.answer("DELETE", `${ORG}/emergency-rooms/5`, { status: 401 }, ...repeatAnswers);
+      service.answer("POST", `${ORG}/auth/refresh-token`, refreshAnswer);
+      const { error } = await settle(clientFor(ORG, session).delete("emergency-rooms/5"));
+      expect((error as HTTPError).response.status).toBe(401);
+      expect(session.state.accessToken).toBeNull();
+      expect(session.state.refreshToken).toBeNull();
+      expect(service.seen).toHaveLength(requests);
+    },
+  );
 
   it("sends no refresh when the session holds no role", async () => {
     const service = fakeService();
@@ -263,7 +289,14 @@ describe("401 rule", () => {
     ["PATCH", "patch", 1],
   ] as const)("retries the repeat of a %s only for GET, PUT and DELETE", async (method, operation, repeats) => {
     const service = fakeService();
-    service.answer(method, `${ORG}/x`, { status: 401 }, { status: 503 }, { status: 503 }, { status: 200, body: envelope(1) });
+    service.answer(
+      method,
+      `${ORG}/x`,
+      { status: 401 },
+      { status: 503 },
+      { status: 503 },
+      { status: 200, body: envelope(1) },
+    );
     service.answer("POST", `${ORG}/auth/refresh-token`, {
       status: 200,
       body: envelope({ accessToken: "a2", refreshToken: "r2" }),

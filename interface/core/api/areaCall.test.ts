@@ -23,7 +23,10 @@ describe("area call wrapper", () => {
   it("turns a success-false envelope into one notice and fails with its error object", async () => {
     const { service, notices, areaCall, client } = setUp();
     const error = { message: "Name taken", code: "CONFLICT", statusCode: 409 };
-    service.answer("POST", `${ORG}/emergency-rooms`, { status: 200, body: { success: false, data: null, error, meta: {} } });
+    service.answer("POST", `${ORG}/emergency-rooms`, {
+      status: 200,
+      body: { success: false, data: null, error, meta: {} },
+    });
     const outcome = await settle(areaCall(client.post("emergency-rooms", {}), "Failed to create emergency room"));
     expect(outcome.error).toEqual(error);
     expect(notices.mock.calls).toEqual([[error]]);
@@ -65,7 +68,10 @@ describe("area call wrapper", () => {
     const client = new ServiceClient(ORG, { baseUrl: BASE, session: memorySession(), language: () => "en" });
     const outcome = await settle(areaCall(client.get("x"), "Failed to fetch organization"));
     expect(outcome.error).toBeInstanceOf(SyntaxError);
-    expect(notices.mock.calls[0][0]).toMatchObject({ message: "Failed to fetch organization", code: "UNEXPECTED_ERROR" });
+    expect(notices.mock.calls[0][0]).toMatchObject({
+      message: "Failed to fetch organization",
+      code: "UNEXPECTED_ERROR",
+    });
   });
 
   it.each([

@@ -23,15 +23,22 @@ describe("the shared area clients", () => {
     const service = fakeService();
     useSessionStore.getState().setTokens("stored-access", "stored-refresh");
     const error = { message: "Room name taken", code: "CONFLICT", statusCode: 409 };
-    service.answer("POST", "/api/organization/emergency-rooms", { status: 200, body: { success: false, data: null, error, meta: {} } });
+    service.answer("POST", "/api/organization/emergency-rooms", {
+      status: 200,
+      body: { success: false, data: null, error, meta: {} },
+    });
     service.answer("GET", "/api/emergency-room/hospitals-names", { status: 500 }, { status: 500 }, { status: 500 });
     service.answer("GET", "/api/emergency-room/profile", { status: 200, body: envelope({ id: 1 }) });
 
-    await expect(organizationCall(organizationClient.post("emergency-rooms", {}), "Failed to create")).rejects.toEqual(error);
+    await expect(organizationCall(organizationClient.post("emergency-rooms", {}), "Failed to create")).rejects.toEqual(
+      error,
+    );
     await expect(
       emergencyRoomCall(emergencyRoomClient.get("hospitals-names"), "Failed to fetch hospital names"),
     ).rejects.toThrow(/status code 500/);
-    await expect(emergencyRoomCall(emergencyRoomClient.get("profile"), "Failed to fetch profile")).resolves.toEqual(envelope({ id: 1 }));
+    await expect(emergencyRoomCall(emergencyRoomClient.get("profile"), "Failed to fetch profile")).resolves.toEqual(
+      envelope({ id: 1 }),
+    );
 
     await waitFor(() =>
       expect(notices()).toEqual([

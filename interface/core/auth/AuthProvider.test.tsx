@@ -24,9 +24,30 @@ function Screens() {
       <Route path="/" element={<p>landing</p>} />
       <Route path="/login" element={<p>organization sign-in</p>} />
       <Route path="/er/login" element={<p>emergency-room sign-in</p>} />
-      <Route path="/home" element={<ProtectedRoute role="organization"><p>dashboard</p></ProtectedRoute>} />
-      <Route path="/er-rooms" element={<ProtectedRoute role="organization"><p>accounts</p></ProtectedRoute>} />
-      <Route path="/er/reports" element={<ProtectedRoute role="emergency_room"><p>er reports</p></ProtectedRoute>} />
+      <Route
+        path="/home"
+        element={
+          <ProtectedRoute role="organization">
+            <p>dashboard</p>
+          </ProtectedRoute>
+        }
+      />
+      <Route
+        path="/er-rooms"
+        element={
+          <ProtectedRoute role="organization">
+            <p>accounts</p>
+          </ProtectedRoute>
+        }
+      />
+      <Route
+        path="/er/reports"
+        element={
+          <ProtectedRoute role="emergency_room">
+            <p>er reports</p>
+          </ProtectedRoute>
+        }
+      />
       <Route path="*" element={<p>not found</p>} />
     </Routes>
   );
@@ -55,7 +76,13 @@ describe("start-up and the guards", () => {
     ["organization at /er/reports", organizationSession, "/er/reports", "/er/login", "emergency-room sign-in"],
     ["emergency room at /er-rooms", emergencyRoomSession, "/er-rooms", "/login", "organization sign-in"],
     ["organization at /HOME/", organizationSession, "/HOME/", "/HOME/", "dashboard"],
-    ["organization role without its record", { ...organizationSession, organization: null }, "/home", "/login", "organization sign-in"],
+    [
+      "organization role without its record",
+      { ...organizationSession, organization: null },
+      "/home",
+      "/login",
+      "organization sign-in",
+    ],
     ["nobody at a longer /login path", {}, "/loginx", "/login", "organization sign-in"],
     ["organization at /login", organizationSession, "/login", "/login", "organization sign-in"],
     ["emergency room at an unknown /er/ path", emergencyRoomSession, "/er/unknown", "/er/unknown", "not found"],
@@ -96,7 +123,13 @@ describe("sign-in and sign-out", () => {
     await act(() => context.loginOrganization({ userName: "demo-org", password: "demo-org-password" }));
     await landsOn("/home");
     expect(await screen.findByText("dashboard")).toBeTruthy();
-    expect(session.getState()).toMatchObject({ accessToken: "a", refreshToken: "r", authType: "organization", organization: ORGANIZATION, emergencyRoom: null });
+    expect(session.getState()).toMatchObject({
+      accessToken: "a",
+      refreshToken: "r",
+      authType: "organization",
+      organization: ORGANIZATION,
+      emergencyRoom: null,
+    });
   });
 
   it("replaces an organization's session by an emergency room's", async () => {
@@ -109,7 +142,11 @@ describe("sign-in and sign-out", () => {
     await act(() => context.loginEmergencyRoom({ userName: "er-central", password: "er-central-password" }));
     await landsOn("/er/reports");
     expect(context.organization).toBeNull();
-    expect(session.getState()).toMatchObject({ authType: "emergency_room", organization: null, emergencyRoom: EMERGENCY_ROOM });
+    expect(session.getState()).toMatchObject({
+      authType: "emergency_room",
+      organization: null,
+      emergencyRoom: EMERGENCY_ROOM,
+    });
   });
 
   it("raises the emergency-room failure's message once and stays", async () => {
@@ -117,7 +154,11 @@ describe("sign-in and sign-out", () => {
     service.answer("POST", "/api/emergency-room/auth/login", { status: 401, body: { message: "Invalid credentials" } });
     await landsOn("/er/login");
     let failure: unknown;
-    await act(() => context.loginEmergencyRoom({ userName: "er-central", password: "wrong-password-1" }).catch((error) => (failure = error)));
+    await act(() =>
+      context
+        .loginEmergencyRoom({ userName: "er-central", password: "wrong-password-1" })
+        .catch((error) => (failure = error)),
+    );
     expect((failure as Error).message).toBe("Invalid username or password");
     expect(showErrorText.mock.calls).toEqual([["Invalid username or password"]]);
     expect(showErrorToast).not.toHaveBeenCalled();
@@ -127,20 +168,32 @@ describe("sign-in and sign-out", () => {
   });
 
   it("signs out to / with an empty session and cache even when the service is unreachable", async () => {
-    const { service, session, queryClient } = renderWithAuth(<Screens />, { path: "/home", session: organizationSession });
+    const { service, session, queryClient } = renderWithAuth(<Screens />, {
+      path: "/home",
+      session: organizationSession,
+    });
     await screen.findByText("dashboard");
     queryClient.setQueryData(["hospitals-names"], ["a"]);
     service.answer("POST", "/api/organization/logout", "network-error", "network-error", "network-error");
     await act(() => context.logout());
     await landsOn("/");
     expect(await screen.findByText("landing")).toBeTruthy();
-    expect(session.getState()).toMatchObject({ accessToken: null, refreshToken: null, authType: null, organization: null });
+    expect(session.getState()).toMatchObject({
+      accessToken: null,
+      refreshToken: null,
+      authType: null,
+      organization: null,
+    });
     expect(queryClient.getQueryCache().getAll()).toHaveLength(0);
     expect(context.isLoading).toBe(false);
   });
 
   it.each([
-    ["a successful sign-in of the other role drops them", { status: 200, body: envelope({ accessToken: "b", refreshToken: "s", emergencyRoom: EMERGENCY_ROOM }) }, 0],
+    [
+      "a successful sign-in of the other role drops them",
+      { status: 200, body: envelope({ accessToken: "b", refreshToken: "s", emergencyRoom: EMERGENCY_ROOM }) },
+      0,
+    ],
     ["a refused sign-in keeps them", { status: 401, body: { message: "Invalid credentials" } }, 2],
   ])("entries cached for an organization: %s", async (_name, answer, left) => {
     const { service, queryClient } = renderWithAuth(<Screens />, { path: "/er/login", session: organizationSession });
@@ -148,7 +201,9 @@ describe("sign-in and sign-out", () => {
     queryClient.setQueryData(["hospitals-list"], [{ id: 1, name: "the organization's" }]);
     queryClient.setQueryData(["emergencyRooms", 0, 10], ["a"]);
     service.answer("POST", "/api/emergency-room/auth/login", answer);
-    await act(() => context.loginEmergencyRoom({ userName: "er-central", password: "er-central-password" }).catch(() => undefined));
+    await act(() =>
+      context.loginEmergencyRoom({ userName: "er-central", password: "er-central-password" }).catch(() => undefined),
+    );
     expect(queryClient.getQueryCache().getAll()).toHaveLength(left);
     expect(context.isLoading).toBe(false);
   });
@@ -161,13 +216,18 @@ describe("sign-in and sign-out", () => {
     await landsOn("/");
     expect(session.getState()).toMatchObject({ accessToken: null, authType: null });
     expect(context.organization).toBeNull();
-    await waitFor(() => expect(service.seen.map((request) => request.headers.authorization)).toEqual(["Bearer access-1"]));
+    await waitFor(() =>
+      expect(service.seen.map((request) => request.headers.authorization)).toEqual(["Bearer access-1"]),
+    );
   });
 
   it("reloads the stored role's record through refreshAuth", async () => {
     const { service, session } = renderWithAuth(<Screens />, { path: "/home", session: organizationSession });
     await screen.findByText("dashboard");
-    service.answer("GET", "/api/organization/profile", { status: 200, body: envelope({ id: "org-1", name: "Renamed" }) });
+    service.answer("GET", "/api/organization/profile", {
+      status: 200,
+      body: envelope({ id: "org-1", name: "Renamed" }),
+    });
     await act(() => context.refreshAuth());
     expect(context.organization).toEqual({ id: "org-1", name: "Renamed" });
     expect(session.getState().organization).toEqual({ id: "org-1", name: "Renamed" });

@@ -43,7 +43,13 @@ const signedInEmergencyRoom: Partial<SessionFields> = {
   emergencyRoom: { id: "er-9" },
 };
 
-const signedOut: SessionFields = { accessToken: null, refreshToken: null, organization: null, emergencyRoom: null, authType: null };
+const signedOut: SessionFields = {
+  accessToken: null,
+  refreshToken: null,
+  organization: null,
+  emergencyRoom: null,
+  authType: null,
+};
 
 const storedFields = (state: SessionFields) => ({
   accessToken: state.accessToken,
@@ -88,18 +94,26 @@ describe("organization sign-in", () => {
       `Request failed with status code 401 Unauthorized: POST ${BASE}/api/organization/auth/login`,
       401,
     ],
-    ["success false", [{ status: 200, body: { success: false, data: null, meta: {} } }], "Invalid response format", 500],
+    [
+      "success false",
+      [{ status: 200, body: { success: false, data: null, meta: {} } }],
+      "Invalid response format",
+      500,
+    ],
     ["no data", [{ status: 200, body: envelope(null) }], "Invalid response format", 500],
     ["no service", ["network-error"], "fetch failed", 500],
-  ] as const)("after %s fails with one AUTH_ERROR notice and stores nothing", async (_name, answers, message, statusCode) => {
-    const { service, session, auth, showErrorToast, showErrorText } = setUp();
-    service.answer("POST", `${ORG}/auth/login`, ...answers);
-    const { error } = await settle(auth.signIn("organization", credentials));
-    expect((error as Error).message).toBe(message);
-    expect(showErrorToast.mock.calls).toEqual([[{ message, code: "AUTH_ERROR", statusCode }]]);
-    expect(showErrorText).not.toHaveBeenCalled();
-    expect(session.getState().accessToken).toBeNull();
-  });
+  ] as const)(
+    "after %s fails with one AUTH_ERROR notice and stores nothing",
+    async (_name, answers, message, statusCode) => {
+      const { service, session, auth, showErrorToast, showErrorText } = setUp();
+      service.answer("POST", `${ORG}/auth/login`, ...answers);
+      const { error } = await settle(auth.signIn("organization", credentials));
+      expect((error as Error).message).toBe(message);
+      expect(showErrorToast.mock.calls).toEqual([[{ message, code: "AUTH_ERROR", statusCode }]]);
+      expect(showErrorText).not.toHaveBeenCalled();
+      expect(session.getState().accessToken).toBeNull();
+    },
+  );
 });
 
 describe("emergency-room sign-in", () => {
@@ -114,8 +128,16 @@ describe("emergency-room sign-in", () => {
   });
 
   it.each([
-    ["another rejection keeps the client's failure text", { status: 403, body: { message: "Locked" } }, /^Request failed with status code 403/],
-    ["success false fails with the reply's message", { status: 200, body: { success: false, message: "Account disabled" } }, /^Account disabled$/],
+    [
+      "another rejection keeps the client's failure text",
+      { status: 403, body: { message: "Locked" } },
+      /^Request failed with status code 403/,
+    ],
+    [
+      "success false fails with the reply's message",
+      { status: 200, body: { success: false, message: "Account disabled" } },
+      /^Account disabled$/,
+    ],
     ["a reply without data", { status: 200, body: { success: true } }, /^Invalid response format$/],
     ["a body that is not JSON fails with the reading error", { status: 400 }, /JSON/],
   ])("%s", async (_name, answer, message) => {
@@ -196,7 +218,10 @@ describe("profile", () => {
     const { service, session, auth } = setUp(signedInOrganization);
     service.answer("GET", `${ORG}/profile`, { status: 200, body: envelope({ id: "org-1", name: "Renamed" }) });
     expect((await settle(auth.reloadAccount())).value).toBe(true);
-    expect(session.getState()).toMatchObject({ organization: { id: "org-1", name: "Renamed" }, accessToken: "access-1" });
+    expect(session.getState()).toMatchObject({
+      organization: { id: "org-1", name: "Renamed" },
+      accessToken: "access-1",
+    });
   });
 });
 
@@ -209,7 +234,10 @@ describe("sign-out", () => {
     await vi.waitFor(() => expect(service.seen).toHaveLength(1));
     expect(service.seen[0].headers.authorization).toBe("Bearer access-1");
     await settle(Promise.resolve(), 30_000);
-    expect(console.warn).toHaveBeenCalledWith("Signing out at the service failed:", expect.stringMatching(/^Request timed out/));
+    expect(console.warn).toHaveBeenCalledWith(
+      "Signing out at the service failed:",
+      expect.stringMatching(/^Request timed out/),
+    );
   });
 
   it("refreshes an expired token for the sign-out without writing it back into the cleared session", async () => {
@@ -258,7 +286,11 @@ describe("10-minute token timer", () => {
     await vi.advanceTimersByTimeAsync(1);
     expect(service.seen).toHaveLength(1);
     expect(JSON.parse(service.seen[0].body)).toEqual({ refreshToken: "refresh-1" });
-    expect(session.getState()).toMatchObject({ accessToken: "access-2", refreshToken: "refresh-2", organization: { id: "org-1" } });
+    expect(session.getState()).toMatchObject({
+      accessToken: "access-2",
+      refreshToken: "refresh-2",
+      organization: { id: "org-1" },
+    });
     auth.stopTokenRefresh();
     await vi.advanceTimersByTimeAsync(600_000);
     expect(service.seen).toHaveLength(1);
@@ -268,8 +300,18 @@ describe("10-minute token timer", () => {
     ["a 401 ends an organization's session at /login", signedInOrganization, { status: 401 }, "/login"],
     ["a 401 ends an emergency room's session at /er/login", signedInEmergencyRoom, { status: 401 }, "/er/login"],
     ["a 403 ends the session", signedInOrganization, { status: 403 }, "/login"],
-    ["success false ends the session", signedInEmergencyRoom, { status: 200, body: { success: false, data: null, meta: {} } }, "/er/login"],
-    ["success false on a 400 ends the session", signedInOrganization, { status: 400, body: { success: false, data: null, meta: {} } }, "/login"],
+    [
+      "success false ends the session",
+      signedInEmergencyRoom,
+      { status: 200, body: { success: false, data: null, meta: {} } },
+      "/er/login",
+    ],
+    [
+      "success false on a 400 ends the session",
+      signedInOrganization,
+      { status: 400, body: { success: false, data: null, meta: {} } },
+      "/login",
+    ],
     ["a 500 keeps the session", signedInOrganization, { status: 500 }, null],
     ["a 503 keeps the session", signedInEmergencyRoom, { status: 503 }, null],
     ["a 502 without an envelope keeps the session", signedInOrganization, { status: 502 }, null],
@@ -296,7 +338,10 @@ describe("10-minute token timer", () => {
   it("ignores an answer that arrives after the user signed out", async () => {
     const { session, auth } = setUp(signedInOrganization);
     let answer!: (response: Response) => void;
-    vi.stubGlobal("fetch", vi.fn(() => new Promise<Response>((resolve) => (answer = resolve))));
+    vi.stubGlobal(
+      "fetch",
+      vi.fn(() => new Promise<Response>((resolve) => (answer = resolve))),
+    );
     auth.startTokenRefresh();
     await vi.advanceTimersByTimeAsync(600_000);
     auth.clearAuth();

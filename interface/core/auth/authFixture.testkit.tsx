@@ -42,7 +42,10 @@ export function renderWithAuth(content: ReactNode, { path = "/", session: initia
   const showErrorText = vi.fn();
   const authService = new AuthService({
     session,
-    clients: { organization: new ServiceClient("/api/organization", environment), emergency_room: new ServiceClient("/api/emergency-room", environment) },
+    clients: {
+      organization: new ServiceClient("/api/organization", environment),
+      emergency_room: new ServiceClient("/api/emergency-room", environment),
+    },
     baseUrl: BASE,
     showErrorToast,
     showErrorText,

@@ -46,7 +46,11 @@ export function LandingPage() {
   return (
     <main className="relative isolate flex min-h-screen flex-col items-center justify-center gap-8 p-4">
       <SignInBackground />
-      <ChoiceCard to={loginPathForRole("organization")} label={t("auth.firstPage.organization")} illustration="/illustrations/organization-card.svg" />
+      <ChoiceCard
+        to={loginPathForRole("organization")}
+        label={t("auth.firstPage.organization")}
+        illustration="/illustrations/organization-card.svg"
+      />
       <ChoiceCard
         to={loginPathForRole("emergency_room")}
         label={t("auth.firstPage.emergency_room")}

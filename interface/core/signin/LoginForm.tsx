@@ -90,7 +90,9 @@ export function LoginForm({ role }: LoginFormProps) {
                       autoComplete="username"
                       placeholder={t("auth.usernamePlaceholder")}
                       disabled={busy}
-                      className={fieldState.error ? "h-12 border-red-400 hover:border-red-400 focus:border-red-400" : "h-12"}
+                      className={
+                        fieldState.error ? "h-12 border-red-400 hover:border-red-400 focus:border-red-400" : "h-12"
+                      }
                     />
                   </FormControl>
                   <FormMessage />
@@ -110,7 +112,9 @@ export function LoginForm({ role }: LoginFormProps) {
                       autoComplete="current-password"
                       placeholder={t("auth.passwordPlaceholder")}
                       disabled={busy}
-                      className={fieldState.error ? "h-12 border-red-400 hover:border-red-400 focus:border-red-400" : "h-12"}
+                      className={
+                        fieldState.error ? "h-12 border-red-400 hover:border-red-400 focus:border-red-400" : "h-12"
+                      }
                     />
                   </FormControl>
                   <FormMessage />

@@ -24,7 +24,8 @@ export const buttonVariants = cva(
         "dark-solid": `${solid} bg-neutral-700 border-neutral-800 hover:bg-neutral-725 active:bg-neutral-750 focus:ring-neutral-500`,
         "dark-outline":
           "border border-neutral-600 text-neutral-600 hover:bg-neutral-50 hover:text-neutral-750 active:bg-neutral-300 active:text-neutral-800 focus:ring-neutral-500",
-        "dark-ghost": "text-neutral-700 hover:bg-neutral-200 active:bg-neutral-300 active:text-neutral-800 focus:ring-neutral-500",
+        "dark-ghost":
+          "text-neutral-700 hover:bg-neutral-200 active:bg-neutral-300 active:text-neutral-800 focus:ring-neutral-500",
         "light-solid":
           "border bg-neutral-300 border-neutral-400/50 text-neutral-800 hover:bg-neutral-325 active:bg-neutral-350 focus:ring-neutral-400",
         "light-outline":
@@ -49,7 +50,8 @@ export const buttonVariants = cva(
         "info-solid": `${solid} bg-info-500 border-info-600 hover:bg-info-525 active:bg-info-550 focus:ring-info-300`,
         "info-outline":
           "border border-info-500 text-info-500 hover:bg-info-50 hover:text-info-650 active:bg-info-100 active:text-info-700 focus:ring-info-300",
-        "info-ghost": "text-info-600 hover:bg-info-50 hover:text-info-650 active:bg-info-100 active:text-info-700 focus:ring-info-300",
+        "info-ghost":
+          "text-info-600 hover:bg-info-50 hover:text-info-650 active:bg-info-100 active:text-info-700 focus:ring-info-300",
         "emerald-solid": `${solid} bg-emerald-500 border-emerald-600 hover:bg-emerald-525 active:bg-emerald-550 focus:ring-emerald-300`,
         "emerald-outline":
           "border border-emerald-500 text-emerald-500 hover:bg-emerald-50 hover:text-emerald-650 active:bg-emerald-100 active:text-emerald-700 focus:ring-emerald-300",
@@ -77,15 +79,33 @@ export type ButtonSize = NonNullable<VariantProps<typeof buttonVariants>["size"]
 export const buttonVariantNames = Object.keys(
   // Kept in step with the variant table above for the gallery and the tests.
   {
-    "primary-solid": 1, "primary-outline": 1, "primary-ghost": 1,
-    "secondary-solid": 1, "secondary-outline": 1, "secondary-ghost": 1,
-    "dark-solid": 1, "dark-outline": 1, "dark-ghost": 1,
-    "light-solid": 1, "light-outline": 1, "light-ghost": 1,
-    "success-solid": 1, "success-outline": 1, "success-ghost": 1,
-    "error-solid": 1, "error-outline": 1, "error-ghost": 1,
-    "warning-solid": 1, "warning-outline": 1, "warning-ghost": 1,
-    "info-solid": 1, "info-outline": 1, "info-ghost": 1,
-    "emerald-solid": 1, "emerald-outline": 1, "emerald-ghost": 1,
+    "primary-solid": 1,
+    "primary-outline": 1,
+    "primary-ghost": 1,
+    "secondary-solid": 1,
+    "secondary-outline": 1,
+    "secondary-ghost": 1,
+    "dark-solid": 1,
+    "dark-outline": 1,
+    "dark-ghost": 1,
+    "light-solid": 1,
+    "light-outline": 1,
+    "light-ghost": 1,
+    "success-solid": 1,
+    "success-outline": 1,
+    "success-ghost": 1,
+    "error-solid": 1,
+    "error-outline": 1,
+    "error-ghost": 1,
+    "warning-solid": 1,
+    "warning-outline": 1,
+    "warning-ghost": 1,
+    "info-solid": 1,
+    "info-outline": 1,
+    "info-ghost": 1,
+    "emerald-solid": 1,
+    "emerald-outline": 1,
+    "emerald-ghost": 1,
   } satisfies Record<ButtonVariant, 1>,
 ) as ButtonVariant[];
 
@@ -100,10 +120,6 @@ export type ButtonProps = ComponentProps<"button"> &
 export function Button({ className, variant, size, asChild = false, ...props }: ButtonProps) {
   const Component = asChild ? Slot : "button";
   return (
-    <Component
-      data-slot="button"
-      className={mergeClasses(buttonVariants({ variant, size }), className)}
-      {...props}
-    />
+    <Component data-slot="button" className={mergeClasses(buttonVariants({ variant, size }), className)} {...props} />
   );
 }

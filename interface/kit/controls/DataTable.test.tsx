@@ -37,7 +37,13 @@ describe("DataTable", () => {
     ["rows when not loading", physicians, false, ["Huda Saleh09111", "Omar Idris09222"]],
     ["no rows", [], false, ["No Results Found"]],
   ])("%s", (_name, data, isLoading, expected) => {
-    render(<DataTable table={buildTableModel(data, columns, { rowId: (row) => row.id })} columns={columns} isLoading={isLoading} />);
+    render(
+      <DataTable
+        table={buildTableModel(data, columns, { rowId: (row) => row.id })}
+        columns={columns}
+        isLoading={isLoading}
+      />,
+    );
     const rows = bodyRows();
     expect(rows.map((row) => row.textContent)).toEqual(expected);
     if (rows[0].children.length === 1) {

@@ -50,10 +50,7 @@ export function TableHead({ className, ...props }: ComponentProps<"th">) {
   return (
     <th
       data-slot="table-head"
-      className={mergeClasses(
-        "h-12 px-4 text-left align-middle font-medium [&:has([role=checkbox])]:pe-0",
-        className,
-      )}
+      className={mergeClasses("h-12 px-4 text-left align-middle font-medium [&:has([role=checkbox])]:pe-0", className)}
       {...props}
     />
   );
@@ -71,6 +68,10 @@ export function TableCell({ className, ...props }: ComponentProps<"td">) {
 
 export function TableCaption({ className, ...props }: ComponentProps<"caption">) {
   return (
-    <caption data-slot="table-caption" className={mergeClasses("mt-4 text-sm text-neutral-500", className)} {...props} />
+    <caption
+      data-slot="table-caption"
+      className={mergeClasses("mt-4 text-sm text-neutral-500", className)}
+      {...props}
+    />
   );
 }

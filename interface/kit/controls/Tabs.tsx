@@ -33,7 +33,10 @@ export function TabsContent({ className, ...props }: ComponentProps<typeof TabsP
   return (
     <TabsPrimitive.Content
       data-slot="tabs-content"
-      className={mergeClasses("mt-2 focus-visible:ring-2 focus-visible:ring-secondary-900 focus-visible:outline-none", className)}
+      className={mergeClasses(
+        "mt-2 focus-visible:ring-2 focus-visible:ring-secondary-900 focus-visible:outline-none",
+        className,
+      )}
       {...props}
     />
   );

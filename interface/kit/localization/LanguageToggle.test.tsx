@@ -1,7 +1,13 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { LanguageToggle, type LanguageToggleLook } from "./LanguageToggle";
-import { LANGUAGE_STORAGE_KEY, changeLanguage, currentLanguage, initLocalization, useTranslation } from "./LocalizationService";
+import {
+  LANGUAGE_STORAGE_KEY,
+  changeLanguage,
+  currentLanguage,
+  initLocalization,
+  useTranslation,
+} from "./LocalizationService";
 
 function LoginLabel() {
   const { t } = useTranslation();
@@ -67,7 +73,15 @@ describe("LanguageToggle looks", () => {
     render(<LanguageToggle look="sidebar" />);
     const button = screen.getByRole("button", { name: "English" });
     expect(button.className.split(" ")).toEqual(
-      expect.arrayContaining(["w-full", "h-10", "text-xl", "text-neutral-500", "hover:bg-emerald-50/20", "hover:text-emerald-600", "duration-100"]),
+      expect.arrayContaining([
+        "w-full",
+        "h-10",
+        "text-xl",
+        "text-neutral-500",
+        "hover:bg-emerald-50/20",
+        "hover:text-emerald-600",
+        "duration-100",
+      ]),
     );
     expect(button.querySelector("svg")?.getAttribute("aria-hidden")).toBe("true");
   });

@@ -42,13 +42,7 @@ export function LanguageToggle({ look = "compact", className }: LanguageTogglePr
   }
 
   return (
-    <Button
-      variant="light-ghost"
-      size="sm"
-      lang={target}
-      onClick={toggle}
-      className={mergeClasses("h-6", className)}
-    >
+    <Button variant="light-ghost" size="sm" lang={target} onClick={toggle} className={mergeClasses("h-6", className)}>
       {label}
     </Button>
   );

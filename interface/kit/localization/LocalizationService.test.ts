@@ -82,7 +82,11 @@ describe("lookup", () => {
     ["en-US", "auth.errors.userNotFound", "User not found"],
     ["ar", "loginPage.errors.Invalid credentials", "اسم المستخدم أو كلمة المرور غير صحيحة"],
     ["en", "loginPage.errors.Invalid credentials", "Invalid username or password"],
-    ["ar", "emergency-room-limit-reached-for-current-subscription-plan", ar["emergency-room-limit-reached-for-current-subscription-plan"]],
+    [
+      "ar",
+      "emergency-room-limit-reached-for-current-subscription-plan",
+      ar["emergency-room-limit-reached-for-current-subscription-plan"],
+    ],
     ["en", "er.patients.status.in_queue", "In Queue"],
     ["en", "no.such.key", "no.such.key"],
     ["ar", "no.such.key", "no.such.key"],

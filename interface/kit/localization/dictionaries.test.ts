@@ -89,7 +89,9 @@ describe("English and Arabic together", () => {
 
   it.each(["en", "ar"] as const)("have placeholders in the two pagination texts only (%s)", (language) => {
     const withPlaceholders = Object.fromEntries(
-      [...dictionaries[language]].filter(([, text]) => text.includes("{")).map(([key, text]) => [key, placeholders(text)]),
+      [...dictionaries[language]]
+        .filter(([, text]) => text.includes("{"))
+        .map(([key, text]) => [key, placeholders(text)]),
     );
     expect(withPlaceholders).toEqual({
       "pagination.showing": ["end", "start", "total"],

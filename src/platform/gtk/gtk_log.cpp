@@ -10,11 +10,19 @@ LogSink gtk_log_sink() {
   return [](LogLevel level, std::string_view message) {
     const std::string text(message);
     switch (level) {
-      case LogLevel::debug: g_log("tekrin", G_LOG_LEVEL_DEBUG, "%s", text.c_str()); break;
-      case LogLevel::info: g_log("tekrin", G_LOG_LEVEL_INFO, "%s", text.c_str()); break;
-      case LogLevel::warning: g_log("tekrin", G_LOG_LEVEL_WARNING, "%s", text.c_str()); break;
+      case LogLevel::debug:
+        g_log("tekrin", G_LOG_LEVEL_DEBUG, "%s", text.c_str());
+        break;
+      case LogLevel::info:
+        g_log("tekrin", G_LOG_LEVEL_INFO, "%s", text.c_str());
+        break;
+      case LogLevel::warning:
+        g_log("tekrin", G_LOG_LEVEL_WARNING, "%s", text.c_str());
+        break;
       // CRITICAL, not ERROR: GLib aborts the process on G_LOG_LEVEL_ERROR.
-      case LogLevel::error: g_log("tekrin", G_LOG_LEVEL_CRITICAL, "%s", text.c_str()); break;
+      case LogLevel::error:
+        g_log("tekrin", G_LOG_LEVEL_CRITICAL, "%s", text.c_str());
+        break;
     }
   };
 }
