@@ -140,8 +140,20 @@ export class Session {
     return this.call("POST", "/actions", { actions });
   }
 
+  // The window paints without GPU compositing, and its driver takes the picture at the next paint:
+  // keep the page repainting until the picture arrives, or a still screen would never give one.
   async screenshot(name: string): Promise<string> {
-    const base64 = await this.call<string>("GET", "/screenshot");
+    await this.execute(
+      `window.tekrinRepaint = setInterval(() => {
+         document.body.style.opacity = document.body.style.opacity ? "" : "0.999";
+       }, 50);`,
+    );
+    let base64: string;
+    try {
+      base64 = await this.call<string>("GET", "/screenshot");
+    } finally {
+      await this.execute(`clearInterval(window.tekrinRepaint); document.body.style.opacity = "";`);
+    }
     mkdirSync(screenshotDir, { recursive: true });
     const file = join(screenshotDir, name);
     writeFileSync(file, Buffer.from(base64, "base64"));

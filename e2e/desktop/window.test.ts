@@ -254,6 +254,7 @@ describe("links the window cannot show", () => {
 
     await session.click('[role=alert] a[href^="mailto:"]');
     await waitForOpened(session, profile, link.href);
+    await session.screenshot("desktop-error-screen.png");
 
     expect(opened(profile)).toEqual([link.href]);
     expect(await session.url()).toBe("tekrin://app/er/login");
