@@ -179,86 +179,70 @@ describe("the desktop window", () => {
     ]);
     expect(await width()).toBe(before);
   });
-});
 
-describe("links the window cannot show", () => {
-  let profile: DesktopProfile;
-  let driver: Driver;
-  let session: Session;
+  describe("links the window cannot show", () => {
+    it("hands mail and telephone links without a target to the opener and keeps the interface", async () => {
+      await addLink(session, "mail", "mailto:support@tekrin.app");
+      await addLink(session, "phone", "tel:0112345678");
+      await session.click("#mail");
+      await session.click("#phone");
+      await waitForOpened(session, profile, "tel:0112345678");
 
-  beforeEach(async () => {
-    profile = newProfile();
-    driver = await Driver.start(profile);
-    session = await driver.openWindow();
-    await session.waitFor<number>(ROOT_CHILDREN, (n) => n > 0);
-  });
+      expect(opened(profile)).toEqual(["mailto:support@tekrin.app", "tel:0112345678"]);
+      expect(await session.url()).toBe("tekrin://app/");
+      expect(await session.execute<number>(ROOT_CHILDREN)).toBeGreaterThan(0);
+    });
 
-  afterEach(async () => {
-    await session.close().catch(() => undefined);
-    await driver.stop();
-  });
+    it("refuses schemes it cannot show and opens none of them", async () => {
+      const refused = {
+        unknown: "x-tekrin-unknown:case/42",
+        ftp: "ftp://example.org/file.txt",
+        file: "file:///etc/hostname",
+        // The link rule wants a word character after "tel:", so the opener refuses it too.
+        phone: "tel:+966112345678",
+      };
+      for (const [id, href] of Object.entries(refused)) await addLink(session, id, href);
+      for (const id of Object.keys(refused)) {
+        await session.click(`#${id}`);
+        expect(await session.url(), id).toBe("tekrin://app/");
+      }
+      await addLink(session, "last", "mailto:last@tekrin.app");
+      await session.click("#last");
+      await waitForOpened(session, profile, "mailto:last@tekrin.app");
 
-  it("hands mail and telephone links without a target to the opener and keeps the interface", async () => {
-    await addLink(session, "mail", "mailto:support@tekrin.app");
-    await addLink(session, "phone", "tel:0112345678");
-    await session.click("#mail");
-    await session.click("#phone");
-    await waitForOpened(session, profile, "tel:0112345678");
+      expect(opened(profile)).toEqual(["mailto:last@tekrin.app"]);
+      expect(await session.url()).toBe("tekrin://app/");
+      expect(await session.execute<number>(ROOT_CHILDREN)).toBeGreaterThan(0);
+    });
 
-    expect(opened(profile)).toEqual(["mailto:support@tekrin.app", "tel:0112345678"]);
-    expect(await session.url()).toBe("tekrin://app/");
-    expect(await session.execute<number>(ROOT_CHILDREN)).toBeGreaterThan(0);
-  });
-
-  it("refuses schemes it cannot show and opens none of them", async () => {
-    const refused = {
-      unknown: "x-tekrin-unknown:case/42",
-      ftp: "ftp://example.org/file.txt",
-      file: "file:///etc/hostname",
-      // The link rule wants a word character after "tel:", so the opener refuses it too.
-      phone: "tel:+966112345678",
-    };
-    for (const [id, href] of Object.entries(refused)) await addLink(session, id, href);
-    for (const id of Object.keys(refused)) {
-      await session.click(`#${id}`);
-      expect(await session.url(), id).toBe("tekrin://app/");
-    }
-    await addLink(session, "last", "mailto:last@tekrin.app");
-    await session.click("#last");
-    await waitForOpened(session, profile, "mailto:last@tekrin.app");
-
-    expect(opened(profile)).toEqual(["mailto:last@tekrin.app"]);
-    expect(await session.url()).toBe("tekrin://app/");
-    expect(await session.execute<number>(ROOT_CHILDREN)).toBeGreaterThan(0);
-  });
-
-  it("opens the error screen's support link and leaves the error screen in place", async () => {
-    // A render that fails for real: every form the next screen draws throws, so
-    // the route's error boundary shows the error screen.
-    await session.execute(`
+    it("opens the error screen's support link and leaves the error screen in place", async () => {
+      // A render that fails for real: every form the next screen draws throws, so
+      // the route's error boundary shows the error screen.
+      await session.execute(`
       const create = document.createElement.bind(document);
       document.createElement = (tag, options) => {
         if (String(tag).toLowerCase() === "form") throw new Error("form drawing failed");
         return create(tag, options);
       };`);
-    await session.click('a[href="/er/login"]');
-    await session.waitFor<string>("return document.querySelector('[role=alert] h2')?.textContent ?? ''", (text) =>
-      text.includes("Something went wrong"),
-    );
-    const link = await session.execute<{ href: string; target: string; rel: string }>(
-      `const a = document.querySelector('[role=alert] a[href^="mailto:"]');
+      await session.click('a[href="/er/login"]');
+      await session.waitFor<string>("return document.querySelector('[role=alert] h2')?.textContent ?? ''", (text) =>
+        text.includes("Something went wrong"),
+      );
+      const link = await session.execute<{ href: string; target: string; rel: string }>(
+        `const a = document.querySelector('[role=alert] a[href^="mailto:"]');
        return { href: a.href, target: a.target, rel: a.rel };`,
-    );
-    expect(link.target).toBe("_blank");
-    expect(link.rel.split(" ")).toEqual(expect.arrayContaining(["noopener", "noreferrer"]));
+      );
+      expect(link.target).toBe("_blank");
+      expect(link.rel.split(" ")).toEqual(expect.arrayContaining(["noopener", "noreferrer"]));
 
-    await session.click('[role=alert] a[href^="mailto:"]');
-    await waitForOpened(session, profile, link.href);
-    await session.screenshot("desktop-error-screen.png");
+      await session.click('[role=alert] a[href^="mailto:"]');
+      await waitForOpened(session, profile, link.href);
+      await session.screenshot("desktop-error-screen.png");
 
-    expect(opened(profile)).toEqual([link.href]);
-    expect(await session.url()).toBe("tekrin://app/er/login");
-    expect(await session.execute<number>("return document.querySelectorAll('[role=alert]').length")).toBe(1);
+      expect(opened(profile)).toEqual([link.href]);
+      expect(await session.url()).toBe("tekrin://app/er/login");
+      expect(await session.execute<number>("return document.querySelectorAll('[role=alert]').length")).toBe(1);
+    });
   });
 });
 
