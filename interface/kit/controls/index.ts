@@ -1,6 +1,7 @@
 export * from "./Badge";
 export * from "./Button";
 export * from "./Card";
+export * from "./ConfirmDialog";
 export * from "./DataTable";
 export * from "./Dialog";
 export * from "./Form";
