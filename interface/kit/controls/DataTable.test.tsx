@@ -31,17 +31,21 @@ describe("DataTable", () => {
     await act(() => changeLanguage("en"));
   });
 
-  it.each([
-    ["loading wins over rows", physicians, true, ["Loading..."]],
-    ["loading with no rows", [], true, ["Loading..."]],
-    ["rows when not loading", physicians, false, ["Huda Saleh09111", "Omar Idris09222"]],
-    ["no rows", [], false, ["No Results Found"]],
-  ])("%s", (_name, data, isLoading, expected) => {
+  it.each<[string, Physician[], boolean, string | undefined, string[]]>([
+    ["loading wins over rows", physicians, true, undefined, ["Loading..."]],
+    ["loading with no rows", [], true, undefined, ["Loading..."]],
+    ["rows when not loading", physicians, false, undefined, ["Huda Saleh09111", "Omar Idris09222"]],
+    ["no rows", [], false, undefined, ["No Results Found"]],
+    ["a failure with no rows, in place of the no-results row", [], false, "Failed: offline", ["Failed: offline"]],
+    ["rows kept over a failure", physicians, false, "Failed: offline", ["Huda Saleh09111", "Omar Idris09222"]],
+    ["loading wins over a failure", [], true, "Failed: offline", ["Loading..."]],
+  ])("%s", (_name, data, isLoading, failure, expected) => {
     render(
       <DataTable
         table={buildTableModel(data, columns, { rowId: (row) => row.id })}
         columns={columns}
         isLoading={isLoading}
+        failure={failure}
       />,
     );
     const rows = bodyRows();

@@ -75,10 +75,12 @@ export interface DataTableProps {
   table: DataTableModel;
   columns: readonly { id: string }[];
   isLoading?: boolean;
+  /** Why the rows could not be loaded; shown in place of "No Results Found" when there are no rows. */
+  failure?: ReactNode;
   className?: string;
 }
 
-export function DataTable({ table, columns, isLoading = false, className }: DataTableProps) {
+export function DataTable({ table, columns, isLoading = false, failure, className }: DataTableProps) {
   const { t } = useTranslation();
   const direction = directionOf(useLanguage());
   const align = direction === "rtl" ? "text-right" : undefined;
@@ -104,10 +106,15 @@ export function DataTable({ table, columns, isLoading = false, className }: Data
       </TableRow>
     ));
   } else {
+    // A list that failed to load is not an empty list: saying "No Results Found" would mislead.
     body = (
       <TableRow>
-        <TableCell colSpan={span} className="h-24 text-center">
-          {t("common.noResults")}
+        <TableCell
+          colSpan={span}
+          role={failure ? "alert" : undefined}
+          className={mergeClasses("h-24 text-center", failure && "text-error-600")}
+        >
+          {failure || t("common.noResults")}
         </TableCell>
       </TableRow>
     );
