@@ -35,9 +35,9 @@ function placeholders(text: string): string[] {
 }
 
 describe("the key list fixture", () => {
-  it("holds 222 distinct keys with three columns each", () => {
+  it("holds 227 distinct keys with three columns each", () => {
     expect(new Set(rows.map((row) => row.key)).size).toBe(rows.length);
-    expect(rows).toHaveLength(222);
+    expect(rows).toHaveLength(227);
     for (const row of rows) expect(row.ar, row.key).toBeTypeOf("string");
   });
 });
@@ -87,17 +87,23 @@ describe("English and Arabic together", () => {
     expect(differing).toEqual([]);
   });
 
-  it.each(["en", "ar"] as const)("have placeholders in the two pagination texts only (%s)", (language) => {
-    const withPlaceholders = Object.fromEntries(
-      [...dictionaries[language]]
-        .filter(([, text]) => text.includes("{"))
-        .map(([key, text]) => [key, placeholders(text)]),
-    );
-    expect(withPlaceholders).toEqual({
-      "pagination.showing": ["end", "start", "total"],
-      "pagination.goToPage": ["page"],
-    });
-  });
+  it.each(["en", "ar"] as const)(
+    "have placeholders only in the texts that name a page or an account (%s)",
+    (language) => {
+      const withPlaceholders = Object.fromEntries(
+        [...dictionaries[language]]
+          .filter(([, text]) => text.includes("{"))
+          .map(([key, text]) => [key, placeholders(text)]),
+      );
+      expect(withPlaceholders).toEqual({
+        "pagination.showing": ["end", "start", "total"],
+        "pagination.goToPage": ["page"],
+        "organization.emergencyRooms.actions.edit": ["userName"],
+        "organization.emergencyRooms.actions.delete": ["userName"],
+        "organization.emergencyRooms.delete.description": ["userName"],
+      });
+    },
+  );
 
   it("leave no Arabic text in Latin letters", () => {
     const untranslated = [...dictionaries.ar]
