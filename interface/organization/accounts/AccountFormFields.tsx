@@ -1,0 +1,188 @@
+import { useQuery } from "@tanstack/react-query";
+import { useId, useState } from "react";
+import { useFormContext, useWatch } from "react-hook-form";
+import { listOf } from "../../core";
+import {
+  FormControl,
+  FormField,
+  FormItem,
+  FormLabel,
+  FormMessage,
+  Input,
+  Select,
+  SelectContent,
+  SelectItem,
+  SelectTrigger,
+  SelectValue,
+} from "../../kit/controls";
+import { directionOf, useLanguage, useTranslation } from "../../kit/localization";
+import { LazyMapView, type MapPosition } from "../../kit/map";
+import { organizationQueries } from "../OrganizationApi";
+import { DEFAULT_LATITUDE, DEFAULT_LONGITUDE, type EmergencyRoomDetailsInput } from "./accountSchemas";
+
+// The fields both detail forms share; each reads the form it sits in.
+
+export function EmergencyRoomTypeField() {
+  const { t } = useTranslation();
+  const language = useLanguage();
+  const { control } = useFormContext<EmergencyRoomDetailsInput>();
+  const types = useQuery(organizationQueries.erTypes(language));
+  const dir = directionOf(language);
+  return (
+    <FormField
+      control={control}
+      name="standardTypeId"
+      render={({ field }) => (
+        <FormItem>
+          <FormLabel>{t("organization.emergencyRooms.form.type.label")}</FormLabel>
+          <Select
+            dir={dir}
+            value={field.value === undefined ? "" : String(field.value)}
+            onValueChange={(value) => field.onChange(Number.parseInt(value, 10))}
+          >
+            <FormControl>
+              <SelectTrigger ref={field.ref} onBlur={field.onBlur}>
+                <SelectValue placeholder={t("organization.emergencyRooms.form.type.placeholder")} />
+              </SelectTrigger>
+            </FormControl>
+            <SelectContent dir={dir}>
+              {(types.data ?? []).map((type) => (
+                <SelectItem key={type.id} value={String(type.standardEmergencyRoomTypeId)}>
+                  {type.name}
+                </SelectItem>
+              ))}
+            </SelectContent>
+          </Select>
+          <FormMessage />
+        </FormItem>
+      )}
+    />
+  );
+}
+
+/** The hospitals as the forms share them: the whole answer, read once per cache lifetime. */
+export function useHospitalNames() {
+  return useQuery(organizationQueries.hospitalsNames());
+}
+
+export function HospitalField() {
+  const { t } = useTranslation();
+  const dir = directionOf(useLanguage());
+  const { control } = useFormContext<EmergencyRoomDetailsInput>();
+  const hospitals = useHospitalNames();
+  return (
+    <FormField
+      control={control}
+      name="hospitalId"
+      render={({ field }) => (
+        <FormItem>
+          <FormLabel>{t("organization.emergencyRooms.form.hospital.label")}</FormLabel>
+          <Select dir={dir} value={field.value} onValueChange={field.onChange}>
+            <FormControl>
+              <SelectTrigger ref={field.ref} onBlur={field.onBlur}>
+                <SelectValue placeholder={t("organization.emergencyRooms.form.hospital.placeholder")} />
+              </SelectTrigger>
+            </FormControl>
+            <SelectContent dir={dir}>
+              {listOf(hospitals.data).map((hospital) => (
+                <SelectItem key={hospital.id} value={String(hospital.id)}>
+                  {hospital.name}
+                </SelectItem>
+              ))}
+            </SelectContent>
+          </Select>
+          <FormMessage />
+        </FormItem>
+      )}
+    />
+  );
+}
+
+// The browser empties a number field whose text it cannot read; either way the form gets NaN,
+// which its rules refuse under the field.
+function typedDegrees(text: string): number {
+  return text.trim() === "" ? Number.NaN : Number(text);
+}
+
+/** While a field is empty or unreadable the pin stays where it last stood. */
+function usePinPosition(latitude: number, longitude: number): MapPosition {
+  const [last, setLast] = useState<MapPosition>([
+    Number.isFinite(latitude) ? latitude : DEFAULT_LATITUDE,
+    Number.isFinite(longitude) ? longitude : DEFAULT_LONGITUDE,
+  ]);
+  const pin: MapPosition = [
+    Number.isFinite(latitude) ? latitude : last[0],
+    Number.isFinite(longitude) ? longitude : last[1],
+  ];
+  if (pin[0] !== last[0] || pin[1] !== last[1]) setLast(pin);
+  return pin;
+}
+
+function CoordinateField({ name, label }: { name: "latitude" | "longitude"; label: string }) {
+  const { control } = useFormContext<EmergencyRoomDetailsInput>();
+  return (
+    <FormField
+      control={control}
+      name={name}
+      render={({ field }) => (
+        <FormItem>
+          <FormLabel className="sr-only">{label}</FormLabel>
+          <FormControl>
+            <Input
+              name={field.name}
+              ref={field.ref}
+              onBlur={field.onBlur}
+              type="number"
+              step="0.000001"
+              inputMode="decimal"
+              placeholder={label}
+              value={Number.isFinite(field.value) ? field.value : ""}
+              onChange={(event) => field.onChange(typedDegrees(event.target.value))}
+            />
+          </FormControl>
+          <FormMessage />
+        </FormItem>
+      )}
+    />
+  );
+}
+
+export interface LocationFieldProps {
+  /** The create form and the details tab name their placeholders under different keys. */
+  latitudeKey: string;
+  longitudeKey: string;
+}
+
+export function LocationField({ latitudeKey, longitudeKey }: LocationFieldProps) {
+  const { t } = useTranslation();
+  const labelId = useId();
+  const { control, setValue, formState } = useFormContext<EmergencyRoomDetailsInput>();
+  const [latitude, longitude] = useWatch({ control, name: ["latitude", "longitude"] });
+  const pin = usePinPosition(latitude, longitude);
+
+  function moveTo(nextLatitude: number, nextLongitude: number) {
+    // After a failed submit every edit is checked again, a map move included.
+    const options = { shouldDirty: true, shouldValidate: formState.isSubmitted };
+    setValue("latitude", nextLatitude, options);
+    setValue("longitude", nextLongitude, options);
+  }
+
+  return (
+    <div role="group" aria-labelledby={labelId} className="flex flex-col gap-2">
+      <span id={labelId} className="text-sm leading-none font-medium">
+        {t("organization.emergencyRooms.form.location.label")}
+      </span>
+      <LazyMapView position={pin} onPositionChange={moveTo} />
+      <div className="grid grid-cols-2 gap-2">
+        <CoordinateField name="latitude" label={t(latitudeKey)} />
+        <CoordinateField name="longitude" label={t(longitudeKey)} />
+      </div>
+    </div>
+  );
+}
+
+/** The text of a failed save: the translated prefix, a colon, a blank and the failure's own words. */
+export function saveFailureText(failure: unknown, prefix: string): string {
+  const message = (failure as { message?: unknown } | null)?.message;
+  return `${prefix}: ${message == null ? "" : String(message)}`;
+}

@@ -1,0 +1,6 @@
+export { CreateEmergencyRoomDialog } from "./CreateEmergencyRoomDialog";
+export {
+  EditEmergencyRoomDialog,
+  type EditableEmergencyRoom,
+  type EditEmergencyRoomDialogProps,
+} from "./EditEmergencyRoomDialog";
