@@ -91,7 +91,7 @@ json OrganizationArea::createEmergencyRoom(const Principal& caller, const NewEme
                                            Language language) {
   const auto userName = checkUserName("userName", input.userName);
   checkLength("userName", userName, kMinUserName, kMaxUserName);
-  checkLength("password", input.password, kMinPassword, kMaxPassword);
+  checkLength("password", input.password, kMinEmergencyRoomPassword, kMaxPassword);
   checkRange("latitude", input.latitude, -90, 90);
   checkRange("longitude", input.longitude, -180, 180);
   if (input.organizationId != 0) requireSelf(caller, input.organizationId);
@@ -151,7 +151,7 @@ json OrganizationArea::updateEmergencyRoom(const Principal& caller, std::int64_t
 
 void OrganizationArea::setEmergencyRoomPassword(const Principal& caller, std::int64_t id,
                                                 const std::string& password) {
-  checkLength("password", password, kMinPassword, kMaxPassword);
+  checkLength("password", password, kMinEmergencyRoomPassword, kMaxPassword);
   const auto passwordHash = hashPassword(password, settings_.fastPasswordHashing);
   auto db = database_.acquire();
   storage::Transaction transaction(*db);

@@ -8,6 +8,9 @@ namespace tekrin::domain {
 constexpr int kMinUserName = 3;
 constexpr int kMaxUserName = 64;
 constexpr int kMinPassword = 8;
+// The emergency-room sign-in screen takes nothing shorter, so a shorter
+// password would make an account nobody can sign in to.
+constexpr int kMinEmergencyRoomPassword = 12;
 constexpr int kMaxPassword = 256;
 constexpr int kMaxName = 200;
 

@@ -92,7 +92,7 @@ TEST_F(Access, OrganizationCannotReachAnotherOrganizationsRecords) {
       {"PATCH", kOrganization + "/emergency-rooms/" + room, {{"latitude", 10.0}}},
       {"PATCH",
        kOrganization + "/emergency-rooms/" + room + "/password",
-       {{"password", "taken-over"}}},
+       {{"password", "taken-over-pass"}}},
       {"DELETE", kOrganization + "/emergency-rooms/" + room, nullptr},
       {"GET", kOrganization + "/reports/hospitals/" + std::to_string(hospitalB_), nullptr},
       {"GET", kOrganization + "/" + b, nullptr},

@@ -257,7 +257,7 @@ TEST_F(BadInput, ValuesOutsideTheRulesAreRefused) {
        true,
        {{"standardTypeId", 1},
         {"userName", "er-central"},
-        {"password", "long-enough"},
+        {"password", "long-enough-pw"},
         {"hospitalId", 1},
         {"latitude", 1.0},
         {"longitude", 1.0}},
@@ -268,7 +268,7 @@ TEST_F(BadInput, ValuesOutsideTheRulesAreRefused) {
        true,
        {{"standardTypeId", 1},
         {"userName", "ER-CENTRAL"},
-        {"password", "long-enough"},
+        {"password", "long-enough-pw"},
         {"hospitalId", 1},
         {"latitude", 1.0},
         {"longitude", 1.0}},
@@ -279,7 +279,7 @@ TEST_F(BadInput, ValuesOutsideTheRulesAreRefused) {
        true,
        {{"standardTypeId", 1},
         {"userName", "demo-org"},
-        {"password", "long-enough"},
+        {"password", "long-enough-pw"},
         {"hospitalId", 1},
         {"latitude", 1.0},
         {"longitude", 1.0}},
@@ -290,7 +290,7 @@ TEST_F(BadInput, ValuesOutsideTheRulesAreRefused) {
        true,
        {{"standardTypeId", 1},
         {"userName", "ab"},
-        {"password", "long-enough"},
+        {"password", "long-enough-pw"},
         {"hospitalId", 1},
         {"latitude", 1.0},
         {"longitude", 1.0}},
@@ -312,7 +312,7 @@ TEST_F(BadInput, ValuesOutsideTheRulesAreRefused) {
        true,
        {{"standardTypeId", 99},
         {"userName", "er-new"},
-        {"password", "long-enough"},
+        {"password", "long-enough-pw"},
         {"hospitalId", 1},
         {"latitude", 1.0},
         {"longitude", 1.0}},
@@ -323,7 +323,7 @@ TEST_F(BadInput, ValuesOutsideTheRulesAreRefused) {
        true,
        {{"standardTypeId", 1},
         {"userName", "er-new"},
-        {"password", "long-enough"},
+        {"password", "long-enough-pw"},
         {"hospitalId", 1},
         {"latitude", 90.000001},
         {"longitude", 1.0}},
@@ -334,7 +334,7 @@ TEST_F(BadInput, ValuesOutsideTheRulesAreRefused) {
        true,
        {{"standardTypeId", 1},
         {"userName", "er-new"},
-        {"password", "long-enough"},
+        {"password", "long-enough-pw"},
         {"hospitalId", 1},
         {"latitude", 1.0},
         {"longitude", -180.5}},
@@ -399,6 +399,55 @@ TEST_F(BadInput, BadQueryParametersAreRefused) {
     SCOPED_TRACE(path);
     expectFailure(client_->get(path, isOrganization ? organization : room), 400,
                   "VALIDATION_ERROR");
+  }
+}
+
+// The emergency-room sign-in takes no password under 12 characters, so neither
+// a new account nor a new password of one may be shorter; length is counted in
+// characters, not bytes.
+TEST_F(BadInput, EmergencyRoomPasswordsUnderTwelveCharactersAreRefusedNamingTheField) {
+  const auto organization = organizationToken();
+  const std::string arabic11 = "كلمةالمرور١";  // 11 characters, 22 bytes
+  const std::string arabic12 = "كلمةالمرور١٢";
+  struct Case {
+    std::string name;
+    std::string password;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"11 characters", "abcdefghijk", false},
+      {"12 characters", "abcdefghijkl", true},
+      {"11 Arabic characters", arabic11, false},
+      {"12 Arabic characters", arabic12, true},
+  };
+  int created = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto userName = "er-length-" + std::to_string(++created);
+    auto create = client_->post(kOrganization + "/emergency-rooms",
+                                {{"standardTypeId", 1},
+                                 {"userName", userName},
+                                 {"password", c.password},
+                                 {"hospitalId", 1},
+                                 {"latitude", 24.7},
+                                 {"longitude", 46.6}},
+                                organization);
+    auto change = client_->patch(kOrganization + "/emergency-rooms/1/password",
+                                 {{"password", c.password}}, organization);
+    if (c.accepted) {
+      EXPECT_EQ(create.status, 201) << create.body.dump();
+      EXPECT_EQ(change.status, 200) << change.body.dump();
+      client_->signIn(kEmergencyRoom, userName, c.password);
+      client_->signIn(kEmergencyRoom, "er-central", c.password);
+    } else {
+      for (const auto* answer : {&create, &change}) {
+        expectFailure(*answer, 400, "VALIDATION_ERROR");
+        EXPECT_EQ(answer->body["error"]["message"], "password must be at least 12 characters");
+      }
+      expectFailure(client_->post(kEmergencyRoom + "/auth/login",
+                                  {{"userName", userName}, {"password", c.password}}),
+                    401, "INVALID_CREDENTIALS");
+    }
   }
 }
 

@@ -161,7 +161,7 @@ TEST_F(Hardening, UserNamesAreTrimmedAndNamesThatDeceiveAreRefusedNamingTheField
   const auto organization = organizationToken();
   const auto room = emergencyRoomToken();
   auto newRoom = [](const std::string& userName) {
-    return json{{"standardTypeId", 1}, {"userName", userName}, {"password", "long-enough"},
+    return json{{"standardTypeId", 1}, {"userName", userName}, {"password", "long-enough-pw"},
                 {"hospitalId", 1},     {"latitude", 24.7},     {"longitude", 46.6}};
   };
   const std::string deceivingUserNames[] = {
@@ -190,7 +190,7 @@ TEST_F(Hardening, UserNamesAreTrimmedAndNamesThatDeceiveAreRefusedNamingTheField
   ASSERT_EQ(trimmed.status, 201) << trimmed.body.dump();
   EXPECT_EQ(trimmed.body["data"]["userName"], "er-trimmed");
   // The name signs in as stored, and also as typed with blanks around it.
-  client_->signIn(kEmergencyRoom, " er-trimmed ", "long-enough");
+  client_->signIn(kEmergencyRoom, " er-trimmed ", "long-enough-pw");
 
   struct Display {
     std::string method;
