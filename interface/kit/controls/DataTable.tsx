@@ -109,12 +109,8 @@ export function DataTable({ table, columns, isLoading = false, failure, classNam
     // A list that failed to load is not an empty list: saying "No Results Found" would mislead.
     body = (
       <TableRow>
-        <TableCell
-          colSpan={span}
-          role={failure ? "alert" : undefined}
-          className={mergeClasses("h-24 text-center", failure && "text-error-600")}
-        >
-          {failure || t("common.noResults")}
+        <TableCell colSpan={span} className={mergeClasses("h-24 text-center", failure && "text-error-600")}>
+          {failure ? <span role="alert">{failure}</span> : t("common.noResults")}
         </TableCell>
       </TableRow>
     );

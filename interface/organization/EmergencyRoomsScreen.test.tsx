@@ -1,0 +1,369 @@
+import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
+import { act, render, screen, waitFor, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { envelope, fakeService, type Answer } from "../core/api/fakeService.testkit";
+import { changeLanguage } from "../kit/localization";
+import { showErrorText, showErrorToast, showSuccessToast } from "../kit/notifications";
+import type { EditEmergencyRoomDialogProps } from "./accounts";
+import { EmergencyRoomsList, pageWithinList } from "./EmergencyRoomsScreen";
+
+vi.mock("../kit/notifications", async (importOriginal) => ({
+  ...(await importOriginal<typeof import("../kit/notifications")>()),
+  showErrorToast: vi.fn(),
+  showErrorText: vi.fn(),
+  showSuccessToast: vi.fn(),
+}));
+
+// The account forms have their own tests; here only what the list hands them matters.
+vi.mock("./accounts", () => ({
+  CreateEmergencyRoomDialog: () => <button type="button">Create Emergency Room</button>,
+  EditEmergencyRoomDialog: ({ room, open }: EditEmergencyRoomDialogProps) =>
+    open ? <div role="dialog" aria-label="edit" data-room={JSON.stringify(room)} /> : null,
+}));
+
+const ROOMS = "/api/organization/emergency-rooms";
+
+interface RoomFixture {
+  id: number;
+  userName: string;
+  type?: { en?: string; ar?: string };
+  hospital?: { en?: string; ar?: string } | null;
+  latitude?: number | string;
+}
+
+function translations(names: { en?: string; ar?: string }) {
+  return Object.entries(names).map(([language, name]) => ({ language, name }));
+}
+
+function room({ id, userName, type = { en: "General", ar: "عامة" }, hospital, latitude = 24.7 }: RoomFixture) {
+  return {
+    id,
+    userName,
+    standardTypeId: 1,
+    standardType: { translations: translations(type) },
+    hospitalId: 3,
+    ...(hospital === undefined ? {} : { hospital: hospital && { translations: translations(hospital) } }),
+    latitude,
+    longitude: "46.6753",
+  };
+}
+
+function rooms(from: number, to: number) {
+  const list = [];
+  for (let id = from; id <= to; id += 1) list.push(room({ id, userName: `er-${id}`, hospital: { en: "North" } }));
+  return list;
+}
+
+function page(data: unknown[], totalPages: number, totalCount: number): Answer {
+  return {
+    status: 200,
+    body: {
+      ...envelope(data),
+      meta: { timestamp: "t", requestId: "r", pagination: { total_pages: totalPages, total_count: totalCount } },
+    },
+  };
+}
+
+const refused = (message: string): Answer => ({
+  status: 200,
+  body: { success: false, data: null, error: { message, code: "BUSY", statusCode: 503 }, meta: {} },
+});
+
+let service: ReturnType<typeof fakeService>;
+let queryClient: QueryClient;
+
+function show() {
+  // Retries keep the screen's count (one) but not the second's wait.
+  queryClient = new QueryClient({ defaultOptions: { queries: { retryDelay: 0 } } });
+  const user = userEvent.setup();
+  render(
+    <QueryClientProvider client={queryClient}>
+      <EmergencyRoomsList />
+    </QueryClientProvider>,
+  );
+  return user;
+}
+
+function listQueries() {
+  return service.requestsTo(ROOMS).map((request) => new URL(request.url).search);
+}
+
+function bodyRows() {
+  const [, body] = within(screen.getByRole("table")).getAllByRole("rowgroup");
+  return within(body)
+    .getAllByRole("row")
+    .map((row) =>
+      within(row)
+        .queryAllByRole("cell")
+        .map((cell) => cell.textContent),
+    );
+}
+
+async function rowsShown(userNames: string[]) {
+  await waitFor(() => expect(bodyRows().map((cells) => cells[1])).toEqual(userNames));
+}
+
+beforeEach(async () => {
+  await act(() => changeLanguage("en"));
+  service = fakeService();
+  vi.mocked(showErrorToast).mockClear();
+  vi.mocked(showErrorText).mockClear();
+  vi.mocked(showSuccessToast).mockClear();
+});
+afterEach(() => {
+  queryClient.clear();
+  vi.unstubAllGlobals();
+});
+
+describe("the accounts list loads its pages", () => {
+  it("shows page 1 of the first answer with its columns and a summary", async () => {
+    service.answer("GET", ROOMS, page(rooms(1, 10), 3, 25));
+    show();
+    expect(bodyRows()).toEqual([["Loading..."]]);
+    expect(screen.queryByRole("button", { name: "Next page" })).toBeNull();
+    await rowsShown(rooms(1, 10).map((r) => r.userName));
+    expect(bodyRows()[0]).toEqual(["General", "er-1", "North", ""]);
+    expect(screen.getAllByRole("columnheader").map((cell) => cell.textContent)).toEqual([
+      "Name",
+      "Username",
+      "Hospital",
+      "",
+    ]);
+    expect(screen.getByText("Showing 1 to 10 of 25 items")).toBeInTheDocument();
+    expect(listQueries()).toEqual(["?page=1&limit=10"]);
+  });
+
+  type Steps = (user: ReturnType<typeof userEvent.setup>) => Promise<void>;
+  const searchBox = () => screen.getByRole("textbox", { name: "Search emergency rooms..." });
+  const goToPage3: Steps = async (user) => {
+    await user.click(await screen.findByRole("button", { name: "Go to page 3" }));
+    await screen.findByText("Showing 21 to 25 of 25 items");
+  };
+
+  // prettier-ignore
+  it.each<[string, Answer[], Steps, string[]]>([
+    [
+      "two letters load for the first, then for both, each from page 1",
+      [page(rooms(1, 10), 3, 25), page([], 0, 0), page([], 0, 0)],
+      async (user) => user.type(searchBox(), "ab"),
+      ["?page=1&limit=10", "?page=1&limit=10&userName=a", "?page=1&limit=10&userName=ab"],
+    ],
+    [
+      "a search of spaces sends no userName, yet each text is its own entry",
+      [page(rooms(1, 10), 3, 25), page(rooms(1, 10), 3, 25), page(rooms(1, 10), 3, 25)],
+      async (user) => user.type(searchBox(), "  "),
+      ["?page=1&limit=10", "?page=1&limit=10", "?page=1&limit=10"],
+    ],
+    [
+      "typing on page 3 returns to page 1",
+      [page(rooms(1, 10), 3, 25), page(rooms(21, 25), 3, 25), page(rooms(1, 10), 3, 25)],
+      async (user) => {
+        await goToPage3(user);
+        await user.type(searchBox(), "e");
+        await screen.findByText("Showing 1 to 10 of 25 items");
+      },
+      ["?page=1&limit=10", "?page=3&limit=10", "?page=1&limit=10&userName=e"],
+    ],
+    [
+      "a padded search is sent trimmed",
+      [page(rooms(1, 10), 3, 25), page([], 0, 0), page([], 0, 0), page([], 0, 0)],
+      async (user) => user.type(searchBox(), " a "),
+      ["?page=1&limit=10", "?page=1&limit=10", "?page=1&limit=10&userName=a", "?page=1&limit=10&userName=a"],
+    ],
+  ])("%s", async (_name, answers, steps, queries) => {
+    service.answer("GET", ROOMS, ...answers);
+    const user = show();
+    await rowsShown(rooms(1, 10).map((r) => r.userName));
+    await steps(user);
+    await waitFor(() => expect(listQueries()).toEqual(queries));
+  });
+
+  it("hides the page buttons when the list has one page or none", async () => {
+    service.answer("GET", ROOMS, page(rooms(1, 3), 1, 3), page([], 0, 0));
+    const user = show();
+    await rowsShown(["er-1", "er-2", "er-3"]);
+    expect(screen.queryByRole("button", { name: "Next page" })).toBeNull();
+    await user.type(screen.getByRole("textbox"), "z");
+    await waitFor(() => expect(bodyRows()).toEqual([["No Results Found"]]));
+    expect(screen.queryByRole("button", { name: "Next page" })).toBeNull();
+  });
+});
+
+describe("the accounts list when a load fails", () => {
+  it("says why on a failed first load, not that there are no results, and tells once per failed load", async () => {
+    service.answer("GET", ROOMS, refused("Service is busy"), refused("Service is busy"));
+    show();
+    await waitFor(() => expect(screen.getByRole("alert")).toHaveTextContent("An error occurred: Service is busy"));
+    expect(bodyRows()).toEqual([["An error occurred: Service is busy"]]);
+    expect(screen.getByRole("alert").closest("td")).toHaveAttribute("colspan", "4");
+    expect(screen.queryByText("No Results Found")).toBeNull();
+    expect(screen.queryByRole("button", { name: "Next page" })).toBeNull();
+    expect(vi.mocked(showErrorToast).mock.calls.length).toBe(2);
+    expect(showErrorText).toHaveBeenCalledExactlyOnceWith("Error: Service is busy");
+  });
+
+  it("keeps the rows last loaded when a refresh fails", async () => {
+    service.answer("GET", ROOMS, page(rooms(1, 2), 1, 2), refused("Service is busy"), refused("Service is busy"));
+    show();
+    await rowsShown(["er-1", "er-2"]);
+    await act(() => queryClient.invalidateQueries({ queryKey: ["emergencyRooms"] }));
+    await waitFor(() => expect(showErrorText).toHaveBeenCalledExactlyOnceWith("Error: Service is busy"));
+    expect(listQueries()).toHaveLength(3);
+    expect(bodyRows().map((cells) => cells[1])).toEqual(["er-1", "er-2"]);
+    expect(screen.queryByRole("alert")).toBeNull();
+  });
+});
+
+describe("the accounts list stays inside the list", () => {
+  it("steps back to the last page when an answer ends before the current page, never saying 21 to 20 of 20", async () => {
+    service.answer(
+      "GET",
+      ROOMS,
+      page(rooms(1, 10), 3, 21),
+      page(rooms(21, 21), 3, 21),
+      page([], 2, 20),
+      page(rooms(11, 20), 2, 20),
+    );
+    service.answer("DELETE", `${ROOMS}/21`, { status: 200, body: envelope({ id: 21 }) });
+    const user = show();
+    await user.click(await screen.findByRole("button", { name: "Go to page 3" }));
+    await rowsShown(["er-21"]);
+
+    // Every summary drawn while the list shrinks under the screen; none may start past its end.
+    const summaries: string[] = [];
+    const observer = new MutationObserver(() => {
+      const summary = document.body.textContent?.match(/Showing (\d+) to (\d+) of \d+ items/);
+      if (summary && Number(summary[1]) > Number(summary[2])) summaries.push(summary[0]);
+    });
+    observer.observe(document.body, { subtree: true, childList: true, characterData: true });
+    await user.click(screen.getByRole("button", { name: "Delete emergency room er-21" }));
+    await user.click(screen.getByRole("button", { name: "Delete emergency room" }));
+    await rowsShown(rooms(11, 20).map((r) => r.userName));
+    observer.disconnect();
+
+    expect(listQueries()).toEqual(["?page=1&limit=10", "?page=3&limit=10", "?page=3&limit=10", "?page=2&limit=10"]);
+    expect(screen.getByRole("button", { name: "Go to page 2" })).toHaveAttribute("aria-current", "page");
+    expect(screen.getByText("Showing 11 to 20 of 20 items")).toBeInTheDocument();
+    expect(summaries).toEqual([]);
+  });
+
+  it.each<[number, number | undefined, number]>([
+    [3, 2, 2],
+    [3, 3, 3],
+    [1, 0, 1],
+    [4, 0, 4],
+    [2, undefined, 2],
+    [1, 5, 1],
+  ])("page %i with %s pages in the answer shows page %i", (current, total, shown) => {
+    expect(pageWithinList(current, total)).toBe(shown);
+  });
+});
+
+describe("deleting an account", () => {
+  async function listWithTwoRooms() {
+    service.answer(
+      "GET",
+      ROOMS,
+      page([room({ id: 7, userName: "er-north" }), room({ id: 8, userName: "er-south" })], 1, 2),
+    );
+    const user = show();
+    await rowsShown(["er-north", "er-south"]);
+    return user;
+  }
+
+  it("asks first, naming the account and what goes with it, and deletes nothing on Cancel", async () => {
+    const user = await listWithTwoRooms();
+    await user.click(screen.getByRole("button", { name: "Delete emergency room er-north" }));
+    const dialog = screen.getByRole("alertdialog", { name: "Delete this emergency room?" });
+    expect(dialog).toHaveTextContent(/"er-north" will be deleted together with all its physicians and cases/);
+    await user.click(within(dialog).getByRole("button", { name: "Cancel" }));
+    await waitFor(() => expect(screen.queryByRole("alertdialog")).toBeNull());
+    expect(service.seen.filter((request) => request.method === "DELETE")).toEqual([]);
+  });
+
+  // prettier-ignore
+  it.each<[string, Answer, string[], number, string[]]>([
+    ["succeeds: one notice of success, and the list reloads without the row", { status: 200, body: envelope({ id: 7 }) }, ["Emergency room deleted successfully"], 0, ["er-south"]],
+    ["fails: only the call's own notice, no reload, and the row stays", { status: 404 }, [], 1, ["er-north", "er-south"]],
+  ])("when the delete %s", async (_name, answer, successes, callNotices, remaining) => {
+    const user = await listWithTwoRooms();
+    let release: () => void = () => undefined;
+    const held = new Promise((resolve) => (release = () => resolve(undefined)));
+    service.answer("DELETE", `${ROOMS}/7`, typeof answer === "string" ? answer : { ...answer, after: held });
+    if (successes.length > 0) service.answer("GET", ROOMS, page([room({ id: 8, userName: "er-south" })], 1, 1));
+
+    await user.click(screen.getByRole("button", { name: "Delete emergency room er-north" }));
+    await user.dblClick(screen.getByRole("button", { name: "Delete emergency room" }));
+    await waitFor(() => expect(screen.getByRole("button", { name: "Edit emergency room er-north" })).toBeDisabled());
+    expect(screen.getByRole("button", { name: "Delete emergency room er-north" })).toBeDisabled();
+    expect(screen.getByRole("button", { name: "Delete emergency room er-south" })).toBeEnabled();
+    release();
+
+    await rowsShown(remaining);
+    await waitFor(() => expect(vi.mocked(showErrorToast).mock.calls.length).toBe(callNotices));
+    if (remaining.includes("er-north")) {
+      await waitFor(() => expect(screen.getByRole("button", { name: "Delete emergency room er-north" })).toBeEnabled());
+    }
+    expect(service.seen.filter((request) => request.method === "DELETE")).toHaveLength(1);
+    expect(listQueries()).toHaveLength(successes.length > 0 ? 2 : 1);
+    expect(vi.mocked(showSuccessToast).mock.calls.map(([text]) => text)).toEqual(successes);
+  });
+});
+
+describe("the accounts list's rows", () => {
+  const mixed = [
+    room({ id: 1, userName: "er-a", hospital: { en: "North", ar: "الشمال" } }),
+    room({ id: 2, userName: "er-b", hospital: null }),
+    room({ id: 3, userName: "er-c", hospital: { en: "East" }, type: { en: "Trauma" } }),
+    room({ id: 4, userName: "er-d", type: {} }),
+  ];
+
+  it.each([
+    [
+      "en",
+      [
+        ["General", "er-a", "North"],
+        ["General", "er-b", "N/A"],
+        ["Trauma", "er-c", "East"],
+        ["", "er-d", "N/A"],
+      ],
+    ],
+    [
+      "ar",
+      [
+        ["عامة", "er-a", "الشمال"],
+        ["عامة", "er-b", "N/A"],
+        ["", "er-c", "N/A"],
+        ["", "er-d", "N/A"],
+      ],
+    ],
+  ])(
+    "show the type and hospital in %s, N/A for a missing hospital and nothing for a missing type",
+    async (language, expected) => {
+      await act(() => changeLanguage(language));
+      service.answer("GET", ROOMS, page(mixed, 1, 4));
+      show();
+      await waitFor(() => expect(bodyRows().map((cells) => cells.slice(0, 3))).toEqual(expected));
+    },
+  );
+
+  it("align right in Arabic and name their icon buttons in the interface language", async () => {
+    await act(() => changeLanguage("ar"));
+    service.answer("GET", ROOMS, page(mixed.slice(0, 1), 1, 1));
+    show();
+    const edit = await screen.findByRole("button", { name: "تعديل غرفة الطوارئ er-a" });
+    expect(screen.getByRole("button", { name: "حذف غرفة الطوارئ er-a" })).toBeInTheDocument();
+    expect(screen.getByRole("table")).toHaveAttribute("dir", "rtl");
+    for (const cell of within(screen.getByRole("table")).getAllByRole("cell")) expect(cell).toHaveClass("text-right");
+    expect(edit.closest("td")).toHaveClass("text-right");
+  });
+
+  it("hand the pencil's row to the edit dialog with its coordinates as numbers", async () => {
+    service.answer("GET", ROOMS, page([room({ id: 5, userName: "er-e", latitude: "24.7136" })], 1, 1));
+    const user = show();
+    await user.click(await screen.findByRole("button", { name: "Edit emergency room er-e" }));
+    const handed = JSON.parse(screen.getByRole("dialog", { name: "edit" }).getAttribute("data-room") ?? "{}");
+    expect(handed).toMatchObject({ id: 5, standardTypeId: 1, hospitalId: 3, latitude: 24.7136, longitude: 46.6753 });
+  });
+});

@@ -1,0 +1,74 @@
+import { Pencil, Trash2 } from "lucide-react";
+import type { NameTranslation } from "../core";
+import { Button, type DataTableColumn } from "../kit/controls";
+import type { EmergencyRoomPage, TranslatedName } from "./OrganizationApi";
+
+export type EmergencyRoomRow = EmergencyRoomPage["rooms"][number];
+
+type Translate = (key: string, options?: Record<string, unknown>) => string;
+
+function nameIn(translated: TranslatedName | null | undefined, language: string): string | undefined {
+  return translated?.translations?.find((entry: NameTranslation) => entry.language === language)?.name;
+}
+
+/** The type's name in the interface language; a type without one shows nothing. */
+export function typeNameOf(room: EmergencyRoomRow, language: string): string {
+  return nameIn(room.standardType, language) ?? "";
+}
+
+/** The hospital's name in the interface language, or "N/A" for a room without one. */
+export function hospitalNameOf(room: EmergencyRoomRow, language: string): string {
+  return nameIn(room.hospital, language) ?? "N/A";
+}
+
+export interface RowActions {
+  onEdit: (room: EmergencyRoomRow) => void;
+  onDelete: (room: EmergencyRoomRow) => void;
+  /** A row whose delete is running: its buttons wait for the answer. */
+  isDeleting: (room: EmergencyRoomRow) => boolean;
+}
+
+export function emergencyRoomColumns(
+  t: Translate,
+  language: string,
+  actions: RowActions,
+): DataTableColumn<EmergencyRoomRow>[] {
+  return [
+    { id: "name", header: t("organization.emergencyRooms.table.name"), cell: (room) => typeNameOf(room, language) },
+    { id: "userName", header: t("organization.emergencyRooms.table.username"), cell: (room) => room.userName },
+    {
+      id: "hospital",
+      header: t("organization.emergencyRooms.table.hospital"),
+      cell: (room) => hospitalNameOf(room, language),
+    },
+    {
+      id: "actions",
+      header: "",
+      cell: (room) => {
+        const busy = actions.isDeleting(room);
+        return (
+          <div className="flex items-center gap-1">
+            <Button
+              variant="light-ghost"
+              size="small-icon"
+              aria-label={t("organization.emergencyRooms.actions.edit", { userName: room.userName })}
+              disabled={busy}
+              onClick={() => actions.onEdit(room)}
+            >
+              <Pencil aria-hidden="true" className="size-4" />
+            </Button>
+            <Button
+              variant="light-ghost"
+              size="small-icon"
+              aria-label={t("organization.emergencyRooms.actions.delete", { userName: room.userName })}
+              disabled={busy}
+              onClick={() => actions.onDelete(room)}
+            >
+              <Trash2 aria-hidden="true" className="size-4" />
+            </Button>
+          </div>
+        );
+      },
+    },
+  ];
+}
