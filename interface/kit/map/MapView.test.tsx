@@ -185,6 +185,21 @@ describe("MapView frame and tiles", () => {
     expect(container.firstElementChild).toHaveClass("h-[300px]", "w-full", "rounded-md", "border");
   });
 
+  it("leaves the wheel to the page: a wheel turn over the map keeps zoom 13", () => {
+    const { container } = renderMap();
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "Date"] });
+    try {
+      const scrollsPage = fireEvent.wheel(mapOf(container), { deltaY: -500, clientX: 0, clientY: 0, cancelable: true });
+      expect(scrollsPage).toBe(true);
+      vi.advanceTimersByTime(1000);
+    } finally {
+      vi.useRealTimers();
+    }
+    const tiles = [...container.querySelectorAll("img.leaflet-tile")].map((tile) => tile.getAttribute("src"));
+    expect(tiles.length).toBeGreaterThan(0);
+    expect(tiles.every((src) => src?.includes("/13/"))).toBe(true);
+  });
+
   it("keeps one pin per colour and draws a new one when the colour changes", () => {
     const { container, rerender, onPositionChange } = renderMap({ markerColor: "#2563eb" });
     // The pin's box is reused when its icon is replaced; the drawing inside it is not.
