@@ -147,10 +147,6 @@ function toasts() {
   return page.locator("[data-sonner-toast]");
 }
 
-async function dismissToasts() {
-  await page.evaluate(() => document.querySelectorAll("[data-sonner-toast]").forEach((toast) => toast.remove()));
-}
-
 function searchBox() {
   return page.getByRole("search").getByRole("textbox");
 }
@@ -336,7 +332,6 @@ describe("the emergency-room accounts in Chromium against the local service", ()
   });
 
   it("edit an account's details and move it by a click on the map, in Arabic", async () => {
-    await dismissToasts();
     await openList("ar");
     await search(NEW_ROOM.userName);
     await eventually(userNamesShown).toEqual([NEW_ROOM.userName]);
@@ -371,7 +366,6 @@ describe("the emergency-room accounts in Chromium against the local service", ()
   });
 
   it("change an account's password, which then signs in while the old one is refused", async () => {
-    await dismissToasts();
     await openList("en");
     await search(NEW_ROOM.userName);
     await eventually(userNamesShown).toEqual([NEW_ROOM.userName]);
@@ -395,7 +389,6 @@ describe("the emergency-room accounts in Chromium against the local service", ()
   });
 
   it("delete an account only through its confirmation, and end its session", async () => {
-    await dismissToasts();
     const session = roomBrowser!.page;
     const stored = await session.evaluate(() => JSON.parse(localStorage.getItem("auth-storage") ?? "{}").state);
     expect((await call("GET", "/api/emergency-room/profile", stored.accessToken)).status).toBe(200);
@@ -428,7 +421,6 @@ describe("the emergency-room accounts in Chromium against the local service", ()
   });
 
   it("explain a taken user name in words and keep the form, in Arabic", async () => {
-    await dismissToasts();
     await openList("ar");
     await page.getByRole("button", { name: "إنشاء غرفة طوارئ" }).click();
     const dialog = dialogTitled("إنشاء غرفة طوارئ جديدة");
@@ -458,7 +450,6 @@ describe("the emergency-room accounts in Chromium against the local service", ()
   });
 
   it("step back a page when the last row of the last page is deleted, in Arabic", async () => {
-    await dismissToasts();
     for (const userName of BULK_ROOMS.slice(16)) {
       const room = await roomNamed(userName);
       expect((await call("DELETE", `/api/organization/emergency-rooms/${room!.id}`, organizationToken)).status).toBe(
