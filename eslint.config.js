@@ -73,7 +73,9 @@ export default defineConfig([
     files: ["**/*.{js,mjs,ts,tsx}"],
     plugins: { import: importPlugin },
     // The TypeScript parser reads the imported files too, so cycles through .ts files are seen.
-    settings: importPlugin.flatConfigs.typescript.settings,
+    // Packages never import our files, so no cycle runs through them: reading their sources
+    // for the cycle search took two thirds of the whole lint.
+    settings: { ...importPlugin.flatConfigs.typescript.settings, "import/ignore": ["node_modules"] },
     rules: {
       "import/no-cycle": "error",
       "import/no-self-import": "error",
