@@ -1,14 +1,176 @@
 // @vitest-environment jsdom
 import { QueryClient } from "@tanstack/react-query";
-import { afterEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { envelope, fakeService } from "../core/api/fakeService.testkit";
-import { emergencyRoomQueries } from "./EmergencyRoomApi";
+import { changeLanguage } from "../kit/localization";
+import { showErrorToast } from "../kit/notifications";
+import {
+  CASES_REFRESH_MS,
+  EmergencyRoomApi,
+  emergencyRoomKeys,
+  emergencyRoomQueries,
+  invalidateAfter,
+  type EmergencyRoomChange,
+} from "./EmergencyRoomApi";
+import type { CaseUpdate, PhysicianInput } from "./records";
 
+vi.mock("../kit/notifications", async (importOriginal) => ({
+  ...(await importOriginal<typeof import("../kit/notifications")>()),
+  showErrorToast: vi.fn(),
+}));
+
+const AREA = "/api/emergency-room";
 const hospitals = [{ id: 1, name: "North", translations: [{ language: "en", name: "North" }] }];
 
+function client() {
+  return new QueryClient({ defaultOptions: { queries: { retry: false } } });
+}
+
+function paged(data: unknown[], pagination = { total_pages: 0, total_count: 0 }) {
+  return { ...envelope(data), meta: { timestamp: "t", requestId: "r", pagination } };
+}
+
+beforeAll(async () => {
+  await changeLanguage("en");
+});
+beforeEach(() => vi.mocked(showErrorToast).mockClear());
 afterEach(() => vi.unstubAllGlobals());
 
-describe("emergency-room hospital queries", () => {
+describe("emergency-room query building", () => {
+  const physiciansPage = (pageIndex: number, search: string) => () =>
+    client().fetchQuery(emergencyRoomQueries.physicians(pageIndex, 10, search));
+  const casesPage = (pageIndex: number, status: string, hospital: string) => () =>
+    client().fetchQuery(emergencyRoomQueries.emergencyCases(pageIndex, 10, status, hospital));
+
+  // prettier-ignore
+  it.each<[string, () => Promise<unknown>, string, string]>([
+    ["physicians with no arguments", () => EmergencyRoomApi.getPhysicians(), "physicians", "?page=1&limit=10"],
+    ["physicians with empty names and hospital 0", () => EmergencyRoomApi.getPhysicians(2, 5, { hospitalId: 0, drName: "", specialtyName: "" }), "physicians", "?page=2&limit=5"],
+    ["physicians with an upper-case name, lowered", () => EmergencyRoomApi.getPhysicians(1, 10, { drName: "Dr SALEM Ali" }), "physicians", "?page=1&limit=10&drName=dr+salem+ali"],
+    [
+      "physicians with every filter, in their fixed order",
+      () => EmergencyRoomApi.getPhysicians(3, 20, { specialtyName: "Cardio LOGY", drName: "A+B", hospitalId: 4 }),
+      "physicians",
+      "?page=3&limit=20&hospitalId=4&drName=a%2Bb&specialtyName=cardio+logy",
+    ],
+    ["the physicians screen's first page", physiciansPage(0, ""), "physicians", "?page=1&limit=10"],
+    ["the physicians screen's third page with a search of spaces", physiciansPage(2, "   "), "physicians", "?page=3&limit=10"],
+    ["the physicians screen with a padded upper-case search", physiciansPage(0, "  Salem  "), "physicians", "?page=1&limit=10&drName=salem"],
+    ["cases with no arguments", () => EmergencyRoomApi.getCasesWithDetails(), "emergency-cases", "?page=1&limit=10"],
+    ["cases with an empty status and hospital 0", () => EmergencyRoomApi.getCasesWithDetails(1, 10, { status: "", hospitalId: 0 }), "emergency-cases", "?page=1&limit=10"],
+    ["cases with a status and a hospital", () => EmergencyRoomApi.getCasesWithDetails(2, 10, { hospitalId: 3, status: "WAITING_INSIDE" }), "emergency-cases", "?page=2&limit=10&status=WAITING_INSIDE&hospitalId=3"],
+    ["the cases screen with both filters at all", casesPage(2, "all", "all"), "emergency-cases", "?page=3&limit=10"],
+    ["the cases screen filtered", casesPage(0, "ADMITTED", "7"), "emergency-cases", "?page=1&limit=10&status=ADMITTED&hospitalId=7"],
+    ["emergency rooms with no arguments, at the area root", () => EmergencyRoomApi.getAllEmergencyRooms(), "", "?page=1&limit=10"],
+    ["emergency rooms with a name kept as written", () => EmergencyRoomApi.getAllEmergencyRooms(1, 10, { name: "North Wing", hospitalId: 2 }), "", "?page=1&limit=10&hospitalId=2&name=North+Wing"],
+    ["emergency rooms with an empty name and hospital 0", () => EmergencyRoomApi.getAllEmergencyRooms(1, 10, { name: "", hospitalId: 0 }), "", "?page=1&limit=10"],
+    ["nearby without a radius", () => EmergencyRoomApi.getNearbyEmergencyRooms(24.5, 46.25), "nearby", "?latitude=24.5&longitude=46.25"],
+    ["nearby with a radius", () => EmergencyRoomApi.getNearbyEmergencyRooms(24.5, 46.25, 5), "nearby", "?latitude=24.5&longitude=46.25&radius=5"],
+    ["nearby at 0, 0 with a radius of 0", () => EmergencyRoomApi.getNearbyEmergencyRooms(0, 0, 0), "nearby", "?latitude=0&longitude=0"],
+  ])("%s", async (_name, call, path, query) => {
+    const service = fakeService();
+    service.answer("GET", `${AREA}/${path}`, { status: 200, body: paged([]) });
+    await call();
+    expect(service.seen).toHaveLength(1);
+    expect(service.seen[0].path).toBe(`${AREA}/${path}`);
+    expect(new URL(service.seen[0].url).search).toBe(query);
+  });
+});
+
+type Operation = [
+  name: string,
+  call: () => Promise<unknown>,
+  method: string,
+  path: string,
+  body: unknown,
+  failureText: string,
+  write: boolean,
+];
+
+const physician: PhysicianInput = { drName: "Salem Ali", specialtyName: "Cardiology", hospitalId: 4 };
+
+// prettier-ignore
+const operations: Operation[] = [
+  ["createSpecialist", () => EmergencyRoomApi.createSpecialist({ ...physician, id: 3, extra: "x" } as PhysicianInput), "POST", "physicians", physician, "Failed to create physician", true],
+  ["getPhysicians", () => EmergencyRoomApi.getPhysicians(), "GET", "physicians", undefined, "Failed to fetch physicians", false],
+  ["updatePhysician", () => EmergencyRoomApi.updatePhysician(9, physician), "PATCH", "physicians/9", physician, "Failed to update physician", true],
+  ["erDeleteSpecialist", () => EmergencyRoomApi.erDeleteSpecialist(9), "DELETE", "physicians/9", undefined, "Failed to delete physician", true],
+  ["getSpecialistNames", () => EmergencyRoomApi.getSpecialistNames(), "GET", "physicians/names", undefined, "Failed to fetch specialists", false],
+  ["getCasesWithDetails", () => EmergencyRoomApi.getCasesWithDetails(), "GET", "emergency-cases", undefined, "Failed to fetch emergency cases", false],
+  ["updateEmergencyCase", () => EmergencyRoomApi.updateEmergencyCase(12, { status: "ADMITTED", queueNumber: 4 }), "PATCH", "emergency-cases/12", { status: "ADMITTED", queueNumber: 4 }, "Failed to update emergency case", true],
+  ["deleteEmergencyCase", () => EmergencyRoomApi.deleteEmergencyCase(12), "DELETE", "emergency-cases/12", undefined, "Failed to delete emergency case", true],
+  ["getHospitals", () => EmergencyRoomApi.getHospitals(), "GET", "hospitals", undefined, "Failed to fetch hospitals", false],
+  ["getErReports", () => EmergencyRoomApi.getErReports(), "GET", "reports/general", undefined, "Failed to fetch emergency room report", false],
+  ["getErPatientReports", () => EmergencyRoomApi.getErPatientReports(), "GET", "reports/patients", undefined, "Failed to fetch emergency room patient report", false],
+  ["getErSpecialistReports", () => EmergencyRoomApi.getErSpecialistReports(), "GET", "reports/physicians", undefined, "Failed to fetch emergency room specialist report", false],
+  ["getAllEmergencyRooms", () => EmergencyRoomApi.getAllEmergencyRooms(), "GET", "", undefined, "Failed to fetch emergency rooms", false],
+  ["getEmergencyRoomsByHospital", () => EmergencyRoomApi.getEmergencyRoomsByHospital(6), "GET", "hospital/6", undefined, "Failed to fetch hospital emergency rooms", false],
+  ["getNearbyEmergencyRooms", () => EmergencyRoomApi.getNearbyEmergencyRooms(24.5, 46.25), "GET", "nearby", undefined, "Failed to fetch nearby emergency rooms", false],
+];
+
+describe("emergency-room operations", () => {
+  it.each(operations)(
+    "%s: its method, path, body and failure text",
+    async (_name, call, method, path, body, failureText) => {
+      const service = fakeService();
+      const answer = envelope({ id: 1 });
+      service.answer(method, `${AREA}/${path}`, { status: 200, body: answer }, { status: 400 });
+
+      await expect(call()).resolves.toEqual(answer);
+      const [request] = service.seen;
+      expect(request.method).toBe(method);
+      expect(request.path).toBe(`${AREA}/${path}`);
+      expect(request.body === "" ? undefined : JSON.parse(request.body)).toEqual(body);
+      expect(showErrorToast).not.toHaveBeenCalled();
+
+      await expect(call()).rejects.toThrow(/status code 400/);
+      expect(showErrorToast).toHaveBeenCalledExactlyOnceWith({
+        message: failureText,
+        code: "UNEXPECTED_ERROR",
+        statusCode: 500,
+      });
+      expect(service.seen).toHaveLength(2);
+    },
+  );
+
+  it.each(operations.filter(([, , , , , , write]) => write))(
+    "%s refused with success false and no error fails in words",
+    async (_name, call, method, path) => {
+      const service = fakeService();
+      service.answer(method, `${AREA}/${path}`, { status: 200, body: { success: false, data: null, meta: {} } });
+      await expect(call()).rejects.toThrow("An error occurred");
+      expect(showErrorToast).not.toHaveBeenCalled();
+    },
+  );
+
+  it("fails with the service's error and shows it once", async () => {
+    const service = fakeService();
+    const error = { message: "Case is closed", code: "CONFLICT", statusCode: 409 };
+    service.answer("PATCH", `${AREA}/emergency-cases/12`, {
+      status: 200,
+      body: { success: false, data: null, error, meta: {} },
+    });
+    await expect(EmergencyRoomApi.updateEmergencyCase(12, { status: "REJECTED" })).rejects.toEqual(error);
+    expect(showErrorToast).toHaveBeenCalledExactlyOnceWith(error);
+  });
+
+  // prettier-ignore
+  it.each<[string, CaseUpdate, unknown]>([
+    ["only a status", { status: "REJECTED" }, { status: "REJECTED" }],
+    ["only a queue number", { queueNumber: 7 }, { queueNumber: 7 }],
+    ["a physician with the other fields undefined", { specialistId: 3, status: undefined, queueNumber: undefined }, { specialistId: 3 }],
+    ["null fields left out", { specialistId: null, status: "ADMITTED", queueNumber: null } as unknown as CaseUpdate, { status: "ADMITTED" }],
+    ["all three", { specialistId: 3, status: "WAITING_INSIDE", queueNumber: 2147483647 }, { specialistId: 3, status: "WAITING_INSIDE", queueNumber: 2147483647 }],
+    ["nothing", {}, {}],
+  ])("sends a case update holding %s", async (_name, update, body) => {
+    const service = fakeService();
+    service.answer("PATCH", `${AREA}/emergency-cases/5`, { status: 200, body: envelope(null) });
+    await EmergencyRoomApi.updateEmergencyCase(5, update);
+    expect(JSON.parse(service.seen[0].body)).toStrictEqual(body);
+  });
+});
+
+describe("emergency-room cache entries", () => {
   it.each([
     [
       "the whole answer under hospitals-names",
@@ -20,12 +182,89 @@ describe("emergency-room hospital queries", () => {
     ["an empty list when the answer has none", emergencyRoomQueries.hospitalsList(), envelope(null), []],
   ])("hold %s", async (_name, options, answer, cached) => {
     const service = fakeService();
-    service.answer("GET", "/api/emergency-room/hospitals", { status: 200, body: answer });
-    const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-    await expect(client.fetchQuery(options as never)).resolves.toEqual(cached);
-    expect(client.getQueryData(options.queryKey)).toEqual(cached);
-    expect(service.seen.map((request) => `${request.method} ${request.path}`)).toEqual([
-      "GET /api/emergency-room/hospitals",
-    ]);
+    service.answer("GET", `${AREA}/hospitals`, { status: 200, body: answer });
+    const cache = client();
+    await expect(cache.fetchQuery(options as never)).resolves.toEqual(cached);
+    expect(cache.getQueryData(options.queryKey)).toEqual(cached);
+    expect(service.seen.map((request) => `${request.method} ${request.path}`)).toEqual([`GET ${AREA}/hospitals`]);
+  });
+
+  it.each([
+    ["specialists-names", emergencyRoomQueries.specialistsNames(), "physicians/names"],
+    ["emergency-room-reports", emergencyRoomQueries.generalReport(), "reports/general"],
+    ["emergency-room-patient-reports", emergencyRoomQueries.patientReport(), "reports/patients"],
+    ["emergency-room-physician-reports", emergencyRoomQueries.physicianReport(), "reports/physicians"],
+  ])("keeps the whole answer under %s", async (name, options, path) => {
+    const service = fakeService();
+    const answer = envelope({ figure: 3 });
+    service.answer("GET", `${AREA}/${path}`, { status: 200, body: answer });
+    expect(options.queryKey).toEqual([name]);
+    await expect(client().fetchQuery(options as never)).resolves.toEqual(answer);
+    expect(service.seen.map((request) => request.path)).toEqual([`${AREA}/${path}`]);
+  });
+
+  it("keeps a physicians page under the search as typed", async () => {
+    const service = fakeService();
+    const rows = [{ id: 1, drName: "Salem", specialtyName: "Cardiology", hospitalId: null }];
+    const pagination = { total_pages: 2, total_count: 11 };
+    service.answer("GET", `${AREA}/physicians`, { status: 200, body: paged(rows, pagination) });
+    const options = emergencyRoomQueries.physicians(1, 10, " Sa ");
+    expect(options.queryKey).toEqual(["physicians", 1, 10, " Sa "]);
+    await expect(client().fetchQuery(options)).resolves.toEqual({ rows, pagination });
+  });
+
+  it("keeps a cases page under the selects' values, refreshed while the window is visible", async () => {
+    const service = fakeService();
+    const rows = [{ id: 4, status: "AWAITING_RESPONSE", specialistId: null, queueNumber: null }];
+    const pagination = { total_pages: 1, total_count: 1 };
+    service.answer("GET", `${AREA}/emergency-cases`, { status: 200, body: paged(rows, pagination) });
+    const options = emergencyRoomQueries.emergencyCases(0, 10, "all", "3");
+    expect(options.queryKey).toEqual(["emergency-cases", 0, 10, "all", "3"]);
+    expect(options.refetchInterval).toBe(CASES_REFRESH_MS);
+    expect(options.refetchIntervalInBackground).toBe(false);
+    await expect(client().fetchQuery(options)).resolves.toEqual({ rows, pagination });
+  });
+
+  it("keeps a page without data as an empty page without paging figures", async () => {
+    const service = fakeService();
+    service.answer("GET", `${AREA}/emergency-cases`, { status: 200, body: envelope(null) });
+    await expect(client().fetchQuery(emergencyRoomQueries.emergencyCases(0, 10, "all", "all"))).resolves.toEqual({
+      rows: [],
+      pagination: undefined,
+    });
+  });
+});
+
+describe("entries made stale by a change", () => {
+  const entries = [
+    emergencyRoomKeys.physicians(0, 10, ""),
+    emergencyRoomKeys.physicians(2, 10, "sa"),
+    emergencyRoomKeys.specialistsNames(),
+    emergencyRoomKeys.physicianReport(),
+    emergencyRoomKeys.emergencyCases(0, 10, "all", "all"),
+    emergencyRoomKeys.emergencyCases(1, 10, "ADMITTED", "3"),
+    emergencyRoomKeys.generalReport(),
+    emergencyRoomKeys.patientReport(),
+    emergencyRoomKeys.hospitalsNames(),
+    emergencyRoomKeys.hospitalsList(),
+  ];
+
+  // prettier-ignore
+  it.each<[EmergencyRoomChange, string[]]>([
+    ["physicianCreated", ["physicians", "physicians", "specialists-names", "emergency-room-physician-reports"]],
+    ["physicianUpdated", ["physicians", "physicians", "specialists-names"]],
+    ["physicianDeleted", ["physicians", "physicians", "specialists-names", "emergency-room-physician-reports"]],
+    ["caseUpdated", ["emergency-cases", "emergency-cases", "emergency-room-reports", "emergency-room-patient-reports"]],
+    ["caseDeleted", ["emergency-cases", "emergency-cases", "emergency-room-reports", "emergency-room-patient-reports"]],
+  ])("%s", async (change, stale) => {
+    const cache = client();
+    for (const key of entries) cache.setQueryData(key, { loaded: true });
+    await invalidateAfter(cache, change);
+    const invalidated = cache
+      .getQueryCache()
+      .findAll()
+      .filter((query) => query.state.isInvalidated)
+      .map((query) => String(query.queryKey[0]));
+    expect(invalidated.sort()).toEqual([...stale].sort());
   });
 });

@@ -10,3 +10,10 @@ export interface Hospital {
   name: string;
   translations: NameTranslation[];
 }
+
+/** One day of a report's chart, as both areas' reports carry it. */
+export interface CaseChartPoint {
+  day: string;
+  totalCases: number;
+  totalAdmittedCases: number;
+}
