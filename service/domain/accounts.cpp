@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
-#include "domain/calendar.hpp"
 #include "domain/credentials.hpp"
-#include "domain/records.hpp"
+#include "domain/messages.hpp"
 #include "domain/rules.hpp"
+#include "storage/account_repository.hpp"
+#include "storage/emergency_room_repository.hpp"
+#include "storage/organization_repository.hpp"
 
 namespace tekrin::domain {
 namespace {
@@ -17,17 +19,33 @@ ServiceError invalidRefreshToken() {
   return ServiceError(401, "INVALID_REFRESH_TOKEN", "invalidRefreshToken");
 }
 
+// The same refusal for an unknown name and a wrong password, so neither is
+// told apart. The emergency-room interface recognises its refusal by this
+// exact English text at the top of the answer, whatever the language.
+ServiceError invalidCredentials(Area area) {
+  ServiceError error(401, "INVALID_CREDENTIALS", "invalidCredentials");
+  if (area == Area::EmergencyRoom) error.withTopLevelMessage("Invalid credentials");
+  return error;
+}
+
 std::string throttleKey(Area area, const std::string& userName) {
   std::string key = "sign-in:" + areaName(area) + ":";
   for (unsigned char c : userName) key += static_cast<char>(std::tolower(c));
   return key;
 }
 
-}  // namespace
-
-std::string areaName(Area area) {
-  return area == Area::Organization ? "organization" : "emergency_room";
+std::optional<Account> findAccount(storage::Connection& connection, Area area, std::int64_t id) {
+  if (area == Area::Organization) {
+    if (auto organization = storage::OrganizationRepository(connection).find(id)) {
+      return Account(std::move(*organization));
+    }
+  } else if (auto room = storage::EmergencyRoomRepository(connection).find(id)) {
+    return Account(std::move(*room));
+  }
+  return std::nullopt;
 }
+
+}  // namespace
 
 void FailureThrottle::forgetOld(std::deque<std::int64_t>& failures, std::int64_t now) {
   while (!failures.empty() && now - failures.front() >= settings_.signInWindow.count()) {
@@ -74,122 +92,106 @@ void Accounts::refuseWhileHeldBack(const std::string& key, const char* messageKe
   }
 }
 
-json Accounts::issuePair(storage::Connection& db, std::int64_t sessionId) {
-  const auto now = settings_.clock->nowMilliseconds();
-  json pair = {{"accessToken", newToken()}, {"refreshToken", newToken()}};
-  const std::string insert =
-      "INSERT INTO tokens (hash, session_id, kind, expires_at) VALUES (?, ?, ?, ?)";
-  db.run(insert, {tokenDigest(pair["accessToken"].get<std::string>()), sessionId, "access",
-                  now + std::chrono::milliseconds(settings_.accessTtl).count()});
-  db.run(insert, {tokenDigest(pair["refreshToken"].get<std::string>()), sessionId, "refresh",
-                  now + std::chrono::milliseconds(settings_.refreshTtl).count()});
-  pair["expiresIn"] = settings_.accessTtl.count();
+namespace {
+
+TokenPair issuePair(storage::AccountRepository& accounts, const Settings& settings,
+                    std::int64_t sessionId) {
+  const auto now = settings.clock->nowMilliseconds();
+  TokenPair pair{newToken(), newToken(), settings.accessTtl.count()};
+  accounts.addToken(tokenDigest(pair.accessToken), sessionId, storage::TokenKind::Access,
+                    now + std::chrono::milliseconds(settings.accessTtl).count());
+  accounts.addToken(tokenDigest(pair.refreshToken), sessionId, storage::TokenKind::Refresh,
+                    now + std::chrono::milliseconds(settings.refreshTtl).count());
   return pair;
 }
 
-json Accounts::signIn(Area area, const std::string& userName, const std::string& password,
-                      Language language) {
+}  // namespace
+
+SignedIn Accounts::signIn(Area area, const std::string& userName, const std::string& password) {
   const auto key = throttleKey(area, trimBlanks(userName));
   refuseWhileHeldBack(key, "tooManyAttempts");
-  auto db = database_.acquire();
-  const std::string table = area == Area::Organization ? "organizations" : "emergency_rooms";
-  auto account = db->row("SELECT id, password_hash FROM " + table + " WHERE user_name = ?",
-                         {trimBlanks(userName)});
-  const bool verified = verifyPassword(account ? account->text(1) : dummyHash_, password);
-  if (!account || !verified) {
+  auto connection = database_.acquire();
+  storage::AccountRepository accounts(*connection);
+  const auto found = accounts.credentials(area, trimBlanks(userName));
+  const bool verified = verifyPassword(found ? found->passwordHash : dummyHash_, password);
+  if (!found || !verified) {
     throttle_.failed(key);
-    throw ServiceError(401, "INVALID_CREDENTIALS", "invalidCredentials");
+    throw invalidCredentials(area);
   }
   throttle_.succeeded(key);
-  const auto accountId = account->integer(0);
 
-  storage::Transaction transaction(*db);
+  storage::Transaction transaction(*connection);
   const auto now = settings_.clock->nowMilliseconds();
-  db->run("DELETE FROM tokens WHERE expires_at < ?", {now});
-  db->run("INSERT INTO sessions (area, account_id, created_at) VALUES (?, ?, ?)",
-          {areaName(area), accountId, now});
-  auto data = issuePair(*db, db->lastInsertId());
-  if (area == Area::Organization) {
-    data["organization"] = findOrganization(*db, accountId, language).value_or(json());
-  } else {
-    data["emergencyRoom"] = findEmergencyRoom(*db, accountId, language).value_or(json());
-  }
+  accounts.deleteExpiredTokens(now);
+  const auto sessionId = accounts.openSession(area, found->accountId, now);
+  SignedIn signedIn{area, issuePair(accounts, settings_, sessionId),
+                    findAccount(*connection, area, found->accountId)};
   transaction.commit();
-  return data;
+  return signedIn;
 }
 
 Principal Accounts::authenticate(Area area, const std::string& accessToken) {
   if (accessToken.empty()) throw unauthorized();
-  auto db = database_.acquire();
-  auto found = db->row(
-      "SELECT s.id, s.account_id, s.area, s.revoked_at, t.expires_at FROM tokens t "
-      "JOIN sessions s ON s.id = t.session_id WHERE t.hash = ? AND t.kind = 'access'",
-      {tokenDigest(accessToken)});
-  if (!found || found->text(2) != areaName(area) || !found->isNull(3) ||
-      found->integer(4) <= settings_.clock->nowMilliseconds()) {
+  auto connection = database_.acquire();
+  storage::AccountRepository accounts(*connection);
+  auto found = accounts.token(tokenDigest(accessToken), storage::TokenKind::Access);
+  if (!found || found->area != areaName(area) || found->sessionRevokedAt ||
+      found->expiresAt <= settings_.clock->nowMilliseconds()) {
     throw unauthorized();
   }
-  Principal principal{area, found->integer(1), found->integer(0), 0};
+  Principal principal{area, found->accountId, found->sessionId, 0};
   if (area == Area::Organization) {
-    if (db->count("SELECT count(*) FROM organizations WHERE id = ?", {principal.accountId}) == 0) {
-      throw unauthorized();
-    }
+    if (!accounts.organizationExists(principal.accountId)) throw unauthorized();
     principal.organizationId = principal.accountId;
   } else {
-    auto room =
-        db->row("SELECT organization_id FROM emergency_rooms WHERE id = ?", {principal.accountId});
-    if (!room) throw unauthorized();
-    principal.organizationId = room->integer(0);
+    auto organizationId = accounts.organizationOfRoom(principal.accountId);
+    if (!organizationId) throw unauthorized();
+    principal.organizationId = *organizationId;
   }
   return principal;
 }
 
-json Accounts::refresh(Area area, const std::string& refreshToken) {
+TokenPair Accounts::refresh(Area area, const std::string& refreshToken) {
   if (refreshToken.empty()) throw invalidRefreshToken();
-  auto db = database_.acquire();
-  storage::Transaction transaction(*db);
-  auto found = db->row(
-      "SELECT t.session_id, t.expires_at, t.retired_at, s.area, s.revoked_at FROM tokens t "
-      "JOIN sessions s ON s.id = t.session_id WHERE t.hash = ? AND t.kind = 'refresh'",
-      {tokenDigest(refreshToken)});
+  auto connection = database_.acquire();
+  storage::AccountRepository accounts(*connection);
+  storage::Transaction transaction(*connection);
+  const auto digest = tokenDigest(refreshToken);
+  auto found = accounts.token(digest, storage::TokenKind::Refresh);
   const auto now = settings_.clock->nowMilliseconds();
-  if (!found || found->text(3) != areaName(area) || !found->isNull(4) || found->integer(1) <= now) {
+  if (!found || found->area != areaName(area) || found->sessionRevokedAt ||
+      found->expiresAt <= now) {
     throw invalidRefreshToken();
   }
-  const auto sessionId = found->integer(0);
-  if (auto retired = found->optionalInteger(2)) {
-    if (now - *retired > settings_.refreshGrace.count()) {
+  if (found->retiredAt) {
+    if (now - *found->retiredAt > settings_.refreshGrace.count()) {
       // A retired token coming back late means it may have leaked: end the
       // whole sign-in so neither holder keeps it.
-      db->run("UPDATE sessions SET revoked_at = ? WHERE id = ?", {now, sessionId});
-      db->run("DELETE FROM tokens WHERE session_id = ?", {sessionId});
+      accounts.endSession(found->sessionId, now);
       transaction.commit();
       throw invalidRefreshToken();
     }
   } else {
-    db->run("UPDATE tokens SET retired_at = ? WHERE hash = ?", {now, tokenDigest(refreshToken)});
+    accounts.retireToken(digest, now);
   }
-  auto pair = issuePair(*db, sessionId);
+  auto pair = issuePair(accounts, settings_, found->sessionId);
   transaction.commit();
   return pair;
 }
 
 void Accounts::signOut(const Principal& principal) {
-  auto db = database_.acquire();
-  storage::Transaction transaction(*db);
-  db->run("UPDATE sessions SET revoked_at = ? WHERE id = ?",
-          {settings_.clock->nowMilliseconds(), principal.sessionId});
-  db->run("DELETE FROM tokens WHERE session_id = ?", {principal.sessionId});
+  auto connection = database_.acquire();
+  storage::Transaction transaction(*connection);
+  storage::AccountRepository(*connection)
+      .endSession(principal.sessionId, settings_.clock->nowMilliseconds());
   transaction.commit();
 }
 
-json Accounts::profile(const Principal& principal, Language language) {
-  auto db = database_.acquire();
-  auto record = principal.area == Area::Organization
-                    ? findOrganization(*db, principal.accountId, language)
-                    : findEmergencyRoom(*db, principal.accountId, language);
-  if (!record) throw unauthorized();
-  return *record;
+Account Accounts::profile(const Principal& principal) {
+  auto connection = database_.acquire();
+  auto account = findAccount(*connection, principal.area, principal.accountId);
+  if (!account) throw unauthorized();
+  return *account;
 }
 
 void Accounts::changePassword(const Principal& principal, const std::string& oldPassword,
@@ -199,19 +201,17 @@ void Accounts::changePassword(const Principal& principal, const std::string& old
   const auto key =
       "change-password:" + areaName(principal.area) + ":" + std::to_string(principal.accountId);
   refuseWhileHeldBack(key, "tooManyPasswordAttempts");
-  const std::string table =
-      principal.area == Area::Organization ? "organizations" : "emergency_rooms";
-  auto db = database_.acquire();
-  auto current =
-      db->row("SELECT password_hash FROM " + table + " WHERE id = ?", {principal.accountId});
+  auto connection = database_.acquire();
+  storage::AccountRepository accounts(*connection);
+  auto current = accounts.passwordHash(principal.area, principal.accountId);
   if (!current) throw unauthorized();
-  if (!verifyPassword(current->text(0), oldPassword)) {
+  if (!verifyPassword(*current, oldPassword)) {
     throttle_.failed(key);
     throw ServiceError(400, "WRONG_PASSWORD", "wrongOldPassword");
   }
   throttle_.succeeded(key);
-  db->run("UPDATE " + table + " SET password_hash = ? WHERE id = ?",
-          {hashPassword(newPassword, settings_.fastPasswordHashing), principal.accountId});
+  accounts.setPasswordHash(principal.area, principal.accountId,
+                           hashPassword(newPassword, settings_.fastPasswordHashing));
 }
 
 }  // namespace tekrin::domain

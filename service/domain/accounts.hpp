@@ -4,19 +4,16 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
-#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <variant>
 
-#include "domain/messages.hpp"
+#include "domain/records.hpp"
 #include "domain/settings.hpp"
 #include "storage/database.hpp"
 
 namespace tekrin::domain {
-
-using nlohmann::json;
-
-enum class Area { Organization, EmergencyRoom };
 
 // The signed-in caller of one request.
 struct Principal {
@@ -45,22 +42,30 @@ class FailureThrottle {
   std::unordered_map<std::string, std::deque<std::int64_t>> failures_;
 };
 
+// The account a session belongs to: an organization or an emergency room.
+using Account = std::variant<Organization, EmergencyRoom>;
+
+struct SignedIn {
+  Area area;
+  TokenPair tokens;
+  // Missing only if the account went away while signing in.
+  std::optional<Account> account;
+};
+
 class Accounts {
  public:
   Accounts(storage::Database& database, const Settings& settings);
 
-  json signIn(Area area, const std::string& userName, const std::string& password,
-              Language language);
+  SignedIn signIn(Area area, const std::string& userName, const std::string& password);
   Principal authenticate(Area area, const std::string& accessToken);
-  json refresh(Area area, const std::string& refreshToken);
+  TokenPair refresh(Area area, const std::string& refreshToken);
   void signOut(const Principal& principal);
-  json profile(const Principal& principal, Language language);
+  Account profile(const Principal& principal);
   void changePassword(const Principal& principal, const std::string& oldPassword,
                       const std::string& newPassword);
 
  private:
   void refuseWhileHeldBack(const std::string& key, const char* messageKey);
-  json issuePair(storage::Connection& db, std::int64_t sessionId);
 
   storage::Database& database_;
   const Settings& settings_;
@@ -69,7 +74,5 @@ class Accounts {
   // as long to refuse as a wrong password.
   std::string dummyHash_;
 };
-
-std::string areaName(Area area);
 
 }  // namespace tekrin::domain

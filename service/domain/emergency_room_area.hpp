@@ -1,16 +1,15 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <optional>
+#include <vector>
 
 #include "domain/accounts.hpp"
 #include "domain/inputs.hpp"
 #include "domain/paging.hpp"
+#include "domain/records.hpp"
 #include "storage/database.hpp"
 
 namespace tekrin::domain {
-
-using nlohmann::json;
 
 // What an emergency-room account may do: it works only its own physicians and
 // cases; the hospitals and rooms it may look up are its organization's.
@@ -18,38 +17,33 @@ class EmergencyRoomArea {
  public:
   explicit EmergencyRoomArea(storage::Database& database) : database_(database) {}
 
-  json hospitals(const Principal& caller, Language language);
-  json createPhysician(const Principal& caller, const PhysicianInput& input, Language language);
-  PagedResult physicians(const Principal& caller, const PageRequest& page,
-                         const PhysicianFilters& filters, Language language);
-  json updatePhysician(const Principal& caller, std::int64_t id, const PhysicianInput& input,
-                       Language language);
+  std::vector<Hospital> hospitals(const Principal& caller);
+  Physician createPhysician(const Principal& caller, const PhysicianInput& input);
+  Page<Physician> physicians(const Principal& caller, const PageRequest& page,
+                             const PhysicianFilters& filters);
+  Physician updatePhysician(const Principal& caller, std::int64_t id, const PhysicianInput& input);
   void deletePhysician(const Principal& caller, std::int64_t id);
-  json physicianNames(const Principal& caller);
+  std::vector<PhysicianName> physicianNames(const Principal& caller);
 
-  PagedResult cases(const Principal& caller, const PageRequest& page, const CaseFilters& filters,
-                    Language language);
-  json updateCase(const Principal& caller, std::int64_t id, const CaseUpdate& update,
-                  Language language);
+  Page<EmergencyCase> cases(const Principal& caller, const PageRequest& page,
+                            const CaseFilters& filters);
+  EmergencyCase updateCase(const Principal& caller, std::int64_t id, const CaseUpdate& update);
   void deleteCase(const Principal& caller, std::int64_t id);
 
-  json generalReport(const Principal& caller, Language language);
-  json patientReport(const Principal& caller, Language language);
-  json physicianReport(const Principal& caller, Language language);
+  CaseOverview generalReport(const Principal& caller);
+  PatientReport patientReport(const Principal& caller);
+  PhysicianReport physicianReport(const Principal& caller);
 
-  PagedResult emergencyRooms(const Principal& caller, const PageRequest& page,
-                             const RoomFilters& filters, Language language);
-  json emergencyRoomsOfHospital(const Principal& caller, std::int64_t hospitalId,
-                                Language language);
-  json nearbyEmergencyRooms(const Principal& caller, double latitude, double longitude,
-                            std::optional<double> radiusKm, Language language);
+  Page<EmergencyRoom> emergencyRooms(const Principal& caller, const PageRequest& page,
+                                     const RoomFilters& filters);
+  std::vector<EmergencyRoom> emergencyRoomsOfHospital(const Principal& caller,
+                                                      std::int64_t hospitalId);
+  // The organization's rooms within the radius, nearest first.
+  std::vector<NearbyEmergencyRoom> nearbyEmergencyRooms(const Principal& caller, double latitude,
+                                                        double longitude,
+                                                        std::optional<double> radiusKm);
 
  private:
-  void requireOrganizationHospital(storage::Connection& db, const Principal& caller,
-                                   std::int64_t hospitalId);
-  json findPhysician(storage::Connection& db, const Principal& caller, std::int64_t id,
-                     Language language);
-
   storage::Database& database_;
 };
 

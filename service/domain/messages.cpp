@@ -121,4 +121,6 @@ ServiceError validationError(const std::string& field, const std::string& rule) 
   return ServiceError(400, "VALIDATION_ERROR", rule, {{"field", field}});
 }
 
+ServiceError userNameTaken() { return ServiceError(409, "USERNAME_TAKEN", "userNameTaken"); }
+
 }  // namespace tekrin::domain

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace tekrin::domain {
@@ -35,6 +36,13 @@ class ServiceError : public std::exception {
     return *this;
   }
   int retryAfterSeconds() const { return retryAfter_; }
+  // A fixed text, never translated, that the answer also carries as its
+  // top-level `message`, for a client that recognises the refusal by it.
+  ServiceError& withTopLevelMessage(std::string text) {
+    topLevelMessage_ = std::move(text);
+    return *this;
+  }
+  const std::optional<std::string>& topLevelMessage() const { return topLevelMessage_; }
 
  private:
   int status_;
@@ -42,9 +50,11 @@ class ServiceError : public std::exception {
   std::string key_;
   std::map<std::string, std::string> args_;
   int retryAfter_ = 0;
+  std::optional<std::string> topLevelMessage_;
 };
 
 ServiceError notFound(const std::string& what);
 ServiceError validationError(const std::string& field, const std::string& rule);
+ServiceError userNameTaken();
 
 }  // namespace tekrin::domain

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <vector>
 
 namespace tekrin::domain {
 
@@ -11,8 +11,9 @@ struct PageRequest {
   std::int64_t offset() const { return (page - 1) * limit; }
 };
 
-struct PagedResult {
-  nlohmann::json items = nlohmann::json::array();
+template <typename Item>
+struct Page {
+  std::vector<Item> items;
   std::int64_t totalCount = 0;
   PageRequest request;
   std::int64_t totalPages() const {

@@ -1,49 +1,38 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
-#include <string>
+#include <string_view>
+#include <vector>
 
-#include "domain/messages.hpp"
-#include "storage/database.hpp"
+#include "domain/records.hpp"
+#include "storage/case_repository.hpp"
+#include "storage/physician_repository.hpp"
 
 namespace tekrin::domain {
 
-using nlohmann::json;
-
-// Which emergency rooms a figure covers: one room, or every room of an
-// organization (optionally only those of one hospital).
-struct ReportScope {
-  std::string roomCondition;
-  storage::Params params;
-  static ReportScope room(std::int64_t roomId);
-  static ReportScope organization(std::int64_t organizationId);
-};
-
+// Case counts of one scope over the calendar periods the reports show, as of now.
 class CaseFigures {
  public:
-  CaseFigures(storage::Connection& db, ReportScope scope, std::int64_t now)
-      : db_(db), scope_(std::move(scope)), now_(now) {}
+  CaseFigures(storage::CaseRepository& cases, storage::CaseScope scope, std::int64_t now)
+      : cases_(cases), scope_(scope), now_(now) {}
 
   std::int64_t createdSince(std::int64_t from);
-  std::int64_t createdSinceWithStatus(std::int64_t from, const std::string& status);
-  std::int64_t today() { return createdSince(startOfToday()); }
+  std::int64_t createdSinceWithStatus(std::int64_t from, std::string_view status);
+  std::int64_t today();
   std::int64_t thisWeek();
   std::int64_t thisYear();
+  // Every case of the scope that holds a place in the queue, whenever it arrived.
   std::int64_t waitingInQueue();
   // One row per day of the last 7 days, oldest first.
-  json dailyChart(Language language);
+  std::vector<DailyCases> dailyChart();
+  CaseOverview overview();
 
  private:
-  std::int64_t startOfToday() const;
-  std::int64_t countCases(const std::string& condition, storage::Params extra);
-
-  storage::Connection& db_;
-  ReportScope scope_;
+  storage::CaseRepository& cases_;
+  storage::CaseScope scope_;
   std::int64_t now_;
 };
 
-json physicianReport(storage::Connection& db, std::int64_t roomId, std::int64_t now,
-                     Language language);
+PhysicianReport physicianReport(storage::PhysicianRepository& physicians, std::int64_t now);
 
 }  // namespace tekrin::domain

@@ -1,17 +1,12 @@
 #include "domain/rules.hpp"
 
 #include <algorithm>
-#include <array>
 #include <sstream>
-#include <string_view>
 
 #include "domain/messages.hpp"
 
 namespace tekrin::domain {
 namespace {
-
-constexpr std::array<std::string_view, 5> kSettable = {"CANCELLED", "REJECTED", "ADMITTED",
-                                                       "WAITING_INSIDE", "WAITING_OUTSIDE"};
 
 // Reads the code point that starts at index and moves index past it; the
 // text was checked to be UTF-8 when its JSON was parsed.
@@ -114,14 +109,6 @@ void checkDisplayName(const std::string& field, const std::string& value) {
     const auto c = nextCodePoint(value, i);
     if (isControl(c) || isDirectionOverride(c)) throw invalidCharacters(field);
   }
-}
-
-bool isSettableStatus(const std::string& status) {
-  return std::find(kSettable.begin(), kSettable.end(), status) != kSettable.end();
-}
-
-bool isCaseStatus(const std::string& status) {
-  return isSettableStatus(status) || status == "AWAITING_RESPONSE";
 }
 
 }  // namespace tekrin::domain

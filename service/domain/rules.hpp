@@ -28,7 +28,5 @@ std::string checkUserName(const std::string& field, const std::string& value);
 // Names shown to people may be in any script but never hold control or
 // bidirectional-override characters.
 void checkDisplayName(const std::string& field, const std::string& value);
-bool isSettableStatus(const std::string& status);
-bool isCaseStatus(const std::string& status);
 
 }  // namespace tekrin::domain

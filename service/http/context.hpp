@@ -12,6 +12,8 @@
 #include "domain/inputs.hpp"
 #include "domain/messages.hpp"
 #include "domain/paging.hpp"
+#include "http/envelope.hpp"
+#include "http/record_json.hpp"
 
 namespace tekrin::http {
 
@@ -59,13 +61,18 @@ struct Context {
 // What a handler answers: data, or a page of data, and the success status.
 struct Reply {
   json data;
-  std::optional<domain::PagedResult> page;
+  std::optional<Pagination> page;
   int status = 200;
 
   static Reply of(json data, int status = 200) {
     return Reply{std::move(data), std::nullopt, status};
   }
-  static Reply paged(domain::PagedResult page) { return Reply{nullptr, std::move(page), 200}; }
+  template <typename Item>
+  static Reply paged(const domain::Page<Item>& page, domain::Language language) {
+    return Reply{
+        listJson(page.items, language),
+        Pagination{page.request.page, page.request.limit, page.totalPages(), page.totalCount}, 200};
+  }
 };
 
 }  // namespace tekrin::http

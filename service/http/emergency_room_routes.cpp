@@ -33,20 +33,22 @@ void addEmergencyRoomRoutes(Router& router, domain::Accounts& accounts,
 
   add("POST", "/physicians", [&area](Context& c) {
     return Reply::of(
-        area.createPhysician(c.principal(), physicianInput(c.body(), true), c.language), 201);
+        toJson(area.createPhysician(c.principal(), physicianInput(c.body(), true)), c.language),
+        201);
   });
   add("GET", "/physicians", [&area](Context& c) {
     domain::PhysicianFilters filters;
     filters.hospitalId = c.integer("hospitalId");
     filters.drName = c.text("drName");
     filters.specialtyName = c.text("specialtyName");
-    return Reply::paged(area.physicians(c.principal(), c.page(), filters, c.language));
+    return Reply::paged(area.physicians(c.principal(), c.page(), filters), c.language);
   });
-  add("GET", "/physicians/names",
-      [&area](Context& c) { return Reply::of(area.physicianNames(c.principal())); });
+  add("GET", "/physicians/names", [&area](Context& c) {
+    return Reply::of(listJson(area.physicianNames(c.principal()), c.language));
+  });
   add("PATCH", "/physicians/{id}", [&area](Context& c) {
-    return Reply::of(
-        area.updatePhysician(c.principal(), c.id(), physicianInput(c.body(), false), c.language));
+    return Reply::of(toJson(
+        area.updatePhysician(c.principal(), c.id(), physicianInput(c.body(), false)), c.language));
   });
   add("DELETE", "/physicians/{id}", [&area](Context& c) {
     area.deletePhysician(c.principal(), c.id());
@@ -57,7 +59,7 @@ void addEmergencyRoomRoutes(Router& router, domain::Accounts& accounts,
     domain::CaseFilters filters;
     filters.status = c.text("status");
     filters.hospitalId = c.integer("hospitalId");
-    return Reply::paged(area.cases(c.principal(), c.page(), filters, c.language));
+    return Reply::paged(area.cases(c.principal(), c.page(), filters), c.language);
   });
   add("PATCH", "/emergency-cases/{id}", [&area](Context& c) {
     const auto body = c.body();
@@ -65,38 +67,43 @@ void addEmergencyRoomRoutes(Router& router, domain::Accounts& accounts,
     update.specialistId = body.optionalInteger("specialistId");
     update.status = body.optionalString("status");
     update.queueNumber = body.optionalInteger("queueNumber");
-    return Reply::of(area.updateCase(c.principal(), c.id(), update, c.language));
+    return Reply::of(toJson(area.updateCase(c.principal(), c.id(), update), c.language));
   });
   add("DELETE", "/emergency-cases/{id}", [&area](Context& c) {
     area.deleteCase(c.principal(), c.id());
     return Reply::of({{"id", c.id()}});
   });
 
-  add("GET", "/hospitals",
-      [&area](Context& c) { return Reply::of(area.hospitals(c.principal(), c.language)); });
-  add("GET", "/reports/general",
-      [&area](Context& c) { return Reply::of(area.generalReport(c.principal(), c.language)); });
-  add("GET", "/reports/patients",
-      [&area](Context& c) { return Reply::of(area.patientReport(c.principal(), c.language)); });
-  add("GET", "/reports/physicians",
-      [&area](Context& c) { return Reply::of(area.physicianReport(c.principal(), c.language)); });
+  add("GET", "/hospitals", [&area](Context& c) {
+    return Reply::of(listJson(area.hospitals(c.principal()), c.language));
+  });
+  add("GET", "/reports/general", [&area](Context& c) {
+    return Reply::of(generalReportJson(area.generalReport(c.principal()), c.language));
+  });
+  add("GET", "/reports/patients", [&area](Context& c) {
+    return Reply::of(toJson(area.patientReport(c.principal()), c.language));
+  });
+  add("GET", "/reports/physicians", [&area](Context& c) {
+    return Reply::of(toJson(area.physicianReport(c.principal()), c.language));
+  });
 
   add("GET", "", [&area](Context& c) {
     domain::RoomFilters filters;
     filters.hospitalId = c.integer("hospitalId");
     filters.name = c.text("name");
-    return Reply::paged(area.emergencyRooms(c.principal(), c.page(), filters, c.language));
+    return Reply::paged(area.emergencyRooms(c.principal(), c.page(), filters), c.language);
   });
   add("GET", "/hospital/{id}", [&area](Context& c) {
-    return Reply::of(area.emergencyRoomsOfHospital(c.principal(), c.id(), c.language));
+    return Reply::of(listJson(area.emergencyRoomsOfHospital(c.principal(), c.id()), c.language));
   });
   add("GET", "/nearby", [&area](Context& c) {
     const auto latitude = c.number("latitude");
     if (!latitude) throw domain::validationError("latitude", "required");
     const auto longitude = c.number("longitude");
     if (!longitude) throw domain::validationError("longitude", "required");
-    return Reply::of(area.nearbyEmergencyRooms(c.principal(), *latitude, *longitude,
-                                               c.number("radius"), c.language));
+    return Reply::of(listJson(
+        area.nearbyEmergencyRooms(c.principal(), *latitude, *longitude, c.number("radius")),
+        c.language));
   });
 }
 

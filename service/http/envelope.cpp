@@ -43,12 +43,12 @@ json successEnvelope(json data, const std::string& requestId) {
   return {{"success", true}, {"data", std::move(data)}, {"meta", meta(requestId)}};
 }
 
-json pagedEnvelope(const domain::PagedResult& page, const std::string& requestId) {
-  auto envelope = successEnvelope(page.items, requestId);
-  envelope["meta"]["pagination"] = {{"page", page.request.page},
-                                    {"limit", page.request.limit},
-                                    {"total_pages", page.totalPages()},
-                                    {"total_count", page.totalCount}};
+json pagedEnvelope(json items, const Pagination& pagination, const std::string& requestId) {
+  auto envelope = successEnvelope(std::move(items), requestId);
+  envelope["meta"]["pagination"] = {{"page", pagination.page},
+                                    {"limit", pagination.limit},
+                                    {"total_pages", pagination.totalPages},
+                                    {"total_count", pagination.totalCount}};
   return envelope;
 }
 

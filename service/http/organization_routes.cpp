@@ -6,7 +6,7 @@ namespace tekrin::http {
 using domain::Area;
 
 void addOrganizationRoutes(Router& router, domain::Accounts& accounts,
-                           domain::OrganizationArea& area) {
+                           domain::OrganizationRooms& rooms, domain::Organizations& organizations) {
   const std::string prefix = "/api/organization";
   addSessionRoutes(router, prefix, Area::Organization, accounts);
   auto add = [&](const std::string& method, const std::string& path, Access access,
@@ -15,9 +15,10 @@ void addOrganizationRoutes(Router& router, domain::Accounts& accounts,
   };
   const auto signedIn = Access::SignedIn;
 
-  add("GET", "/hospitals/names", signedIn,
-      [&area](Context& c) { return Reply::of(area.hospitalNames(c.principal(), c.language)); });
-  add("GET", "/emergency-room-types", signedIn, [&area](Context& c) {
+  add("GET", "/hospitals/names", signedIn, [&rooms](Context& c) {
+    return Reply::of(listJson(rooms.hospitalNames(c.principal()), c.language));
+  });
+  add("GET", "/emergency-room-types", signedIn, [&rooms](Context& c) {
     auto language = c.language;
     if (auto lang = c.text("lang")) {
       if (*lang != "ar" && *lang != "en") {
@@ -26,13 +27,13 @@ void addOrganizationRoutes(Router& router, domain::Accounts& accounts,
       }
       language = domain::languageFromCode(*lang);
     }
-    return Reply::of(area.emergencyRoomTypes(language));
+    return Reply::of(typeListJson(rooms.emergencyRoomTypes(), language));
   });
-  add("GET", "/emergency-rooms", signedIn, [&area](Context& c) {
-    return Reply::paged(
-        area.emergencyRooms(c.principal(), c.page(), c.text("userName"), c.language));
+  add("GET", "/emergency-rooms", signedIn, [&rooms](Context& c) {
+    return Reply::paged(rooms.emergencyRooms(c.principal(), c.page(), c.text("userName")),
+                        c.language);
   });
-  add("POST", "/emergency-rooms", signedIn, [&area](Context& c) {
+  add("POST", "/emergency-rooms", signedIn, [&rooms](Context& c) {
     const auto body = c.body();
     domain::NewEmergencyRoom input;
     input.standardTypeId = body.requiredInteger("standardTypeId");
@@ -42,32 +43,33 @@ void addOrganizationRoutes(Router& router, domain::Accounts& accounts,
     input.latitude = body.requiredNumber("latitude");
     input.longitude = body.requiredNumber("longitude");
     input.organizationId = body.optionalInteger("organizationId").value_or(0);
-    return Reply::of(area.createEmergencyRoom(c.principal(), input, c.language), 201);
+    return Reply::of(toJson(rooms.createEmergencyRoom(c.principal(), input), c.language), 201);
   });
-  add("PATCH", "/emergency-rooms/{id}", signedIn, [&area](Context& c) {
+  add("PATCH", "/emergency-rooms/{id}", signedIn, [&rooms](Context& c) {
     const auto body = c.body();
     domain::EmergencyRoomChanges changes;
     changes.standardTypeId = body.optionalInteger("standardTypeId");
     changes.hospitalId = body.optionalInteger("hospitalId");
     changes.latitude = body.optionalNumber("latitude");
     changes.longitude = body.optionalNumber("longitude");
-    return Reply::of(area.updateEmergencyRoom(c.principal(), c.id(), changes, c.language));
+    return Reply::of(toJson(rooms.updateEmergencyRoom(c.principal(), c.id(), changes), c.language));
   });
-  add("PATCH", "/emergency-rooms/{id}/password", signedIn, [&area](Context& c) {
-    area.setEmergencyRoomPassword(c.principal(), c.id(), c.body().requiredString("password"));
+  add("PATCH", "/emergency-rooms/{id}/password", signedIn, [&rooms](Context& c) {
+    rooms.setEmergencyRoomPassword(c.principal(), c.id(), c.body().requiredString("password"));
     return Reply::of({{"id", c.id()}});
   });
-  add("DELETE", "/emergency-rooms/{id}", signedIn, [&area](Context& c) {
-    area.deleteEmergencyRoom(c.principal(), c.id());
+  add("DELETE", "/emergency-rooms/{id}", signedIn, [&rooms](Context& c) {
+    rooms.deleteEmergencyRoom(c.principal(), c.id());
     return Reply::of({{"id", c.id()}});
   });
-  add("GET", "/reports/hospitals/{id}", signedIn, [&area](Context& c) {
-    return Reply::of(area.hospitalReports(c.principal(), c.id(), c.language));
+  add("GET", "/reports/hospitals/{id}", signedIn, [&rooms](Context& c) {
+    return Reply::of(toJson(rooms.hospitalReport(c.principal(), c.id()), c.language));
   });
-  add("GET", "/reports", signedIn,
-      [&area](Context& c) { return Reply::of(area.overviewReport(c.principal(), c.language)); });
+  add("GET", "/reports", signedIn, [&rooms](Context& c) {
+    return Reply::of(overviewReportJson(rooms.overviewReport(c.principal()), c.language));
+  });
 
-  add("POST", "", Access::Public, [&area](Context& c) {
+  add("POST", "", Access::Public, [&organizations](Context& c) {
     const auto body = c.body();
     domain::NewOrganization input;
     input.userName = body.requiredString("userName");
@@ -77,14 +79,14 @@ void addOrganizationRoutes(Router& router, domain::Accounts& accounts,
     input.email = body.optionalString("email");
     input.phone = body.optionalString("phone");
     input.subscriptionPlanId = body.optionalInteger("subscriptionPlanId");
-    return Reply::of(area.createOrganization(input, c.language), 201);
+    return Reply::of(toJson(organizations.create(input), c.language), 201);
   });
-  add("GET", "", signedIn, [&area](Context& c) {
+  add("GET", "", signedIn, [&organizations](Context& c) {
     domain::OrganizationFilters filters;
     filters.name = c.text("name");
     filters.subscriptionPlanId = c.integer("subscriptionPlanId");
     filters.hasSubscription = c.boolean("hasSubscription");
-    return Reply::paged(area.organizations(c.principal(), c.page(), filters, c.language));
+    return Reply::paged(organizations.organizations(c.principal(), c.page(), filters), c.language);
   });
   add("PUT", "/change-password", signedIn, [&accounts](Context& c) {
     const auto body = c.body();
@@ -93,37 +95,39 @@ void addOrganizationRoutes(Router& router, domain::Accounts& accounts,
     accounts.changePassword(c.principal(), oldPassword, newPassword);
     return Reply::of({{"passwordChanged", true}});
   });
-  add("GET", "/expiring-subscriptions", signedIn, [&area](Context& c) {
+  add("GET", "/expiring-subscriptions", signedIn, [&organizations](Context& c) {
     const auto days = c.integer("daysThreshold").value_or(7);
     if (days < 0 || days > 3650) {
       throw domain::ServiceError(400, "VALIDATION_ERROR", "outOfRange",
                                  {{"field", "daysThreshold"}, {"min", "0"}, {"max", "3650"}});
     }
-    return Reply::of(area.expiringSubscriptions(c.principal(), days, c.language));
+    return Reply::of(
+        listJson(organizations.expiringSubscriptions(c.principal(), days), c.language));
   });
-  add("GET", "/{id}", signedIn, [&area](Context& c) {
-    return Reply::of(area.organization(c.principal(), c.id(), c.language));
+  add("GET", "/{id}", signedIn, [&organizations](Context& c) {
+    return Reply::of(toJson(organizations.organization(c.principal(), c.id()), c.language));
   });
-  add("PUT", "/{id}", signedIn, [&area](Context& c) {
+  add("PUT", "/{id}", signedIn, [&organizations](Context& c) {
     const auto body = c.body();
     domain::OrganizationChanges changes;
     changes.name = body.optionalString("name");
     changes.arabicName = body.optionalString("nameAr");
     changes.email = body.optionalString("email");
     changes.phone = body.optionalString("phone");
-    return Reply::of(area.updateOrganization(c.principal(), c.id(), changes, c.language));
+    return Reply::of(toJson(organizations.update(c.principal(), c.id(), changes), c.language));
   });
-  add("DELETE", "/{id}", signedIn, [&area](Context& c) {
-    area.deleteOrganization(c.principal(), c.id());
+  add("DELETE", "/{id}", signedIn, [&organizations](Context& c) {
+    organizations.remove(c.principal(), c.id());
     return Reply::of({{"id", c.id()}});
   });
-  add("POST", "/{id}/renew-subscription", signedIn, [&area](Context& c) {
+  add("POST", "/{id}/renew-subscription", signedIn, [&organizations](Context& c) {
     const auto planId = c.body().optionalInteger("newPlanId").value_or(0);
     if (planId < 0) throw domain::validationError("newPlanId", "mustBePositive");
-    return Reply::of(area.renewSubscription(c.principal(), c.id(), planId));
+    return Reply::of(toJson(organizations.renewSubscription(c.principal(), c.id(), planId)));
   });
-  add("GET", "/{id}/subscription-status", signedIn,
-      [&area](Context& c) { return Reply::of(area.subscriptionStatus(c.principal(), c.id())); });
+  add("GET", "/{id}/subscription-status", signedIn, [&organizations](Context& c) {
+    return Reply::of(toJson(organizations.subscriptionStatus(c.principal(), c.id())));
+  });
 }
 
 }  // namespace tekrin::http

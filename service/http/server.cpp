@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 
 #include "domain/calendar.hpp"
 #include "http/connections.hpp"
@@ -86,24 +85,26 @@ ServiceServer::ServiceServer(ServerOptions options)
     : options_(std::move(options)),
       database_(options_.databasePath),
       accounts_(database_, options_.settings),
-      organizationArea_(database_, options_.settings),
+      organizationRooms_(database_, options_.settings),
+      organizations_(database_, options_.settings),
       emergencyRoomArea_(database_),
       server_(std::make_unique<ConnectionServer>(options_.connections)) {
   if (options_.seedDemo) {
     auto db = database_.acquire();
     storage::seedDemoData(*db, domain::nowSeconds(), options_.settings.fastPasswordHashing);
   }
-  addOrganizationRoutes(router_, accounts_, organizationArea_);
+  addOrganizationRoutes(router_, accounts_, organizationRooms_, organizations_);
   addEmergencyRoomRoutes(router_, accounts_, emergencyRoomArea_);
   configure();
   if (options_.simulateArrivalsSeconds > 0) {
-    arrivals_ = std::thread([this] { simulateArrivals(); });
+    arrivals_ = std::make_unique<storage::DemoArrivals>(
+        database_, std::chrono::seconds(options_.simulateArrivalsSeconds));
   }
 }
 
 ServiceServer::~ServiceServer() {
   stop();
-  if (arrivals_.joinable()) arrivals_.join();
+  arrivals_.reset();
 }
 
 void ServiceServer::configure() {
@@ -264,14 +265,11 @@ void ServiceServer::dispatch(const httplib::Request& request, const std::string&
     }
     auto reply = match.route->handler(context);
     setJson(response, reply.status,
-            reply.page ? pagedEnvelope(*reply.page, requestId)
+            reply.page ? pagedEnvelope(std::move(reply.data), *reply.page, requestId)
                        : successEnvelope(std::move(reply.data), requestId));
   } catch (const domain::ServiceError& error) {
     auto body = failureEnvelope(error.status(), error.code(), error.text(language), requestId);
-    if (error.code() == "INVALID_CREDENTIALS" && match.route &&
-        match.route->area == domain::Area::EmergencyRoom) {
-      body["message"] = "Invalid credentials";
-    }
+    if (error.topLevelMessage()) body["message"] = *error.topLevelMessage();
     if (error.status() == 401) response.set_header("WWW-Authenticate", "Bearer");
     if (error.retryAfterSeconds() > 0) {
       response.set_header("Retry-After", std::to_string(error.retryAfterSeconds()));
@@ -347,28 +345,8 @@ void ServiceServer::listen() {
 bool ServiceServer::running() const { return server_ && server_->is_running(); }
 
 void ServiceServer::stop() {
-  {
-    std::lock_guard lock(arrivalsMutex_);
-    stopping_ = true;
-  }
-  arrivalsWake_.notify_all();
+  if (arrivals_) arrivals_->stop();
   if (server_) server_->shutdown();
-}
-
-void ServiceServer::simulateArrivals() {
-  std::mt19937 random(std::random_device{}());
-  std::unique_lock lock(arrivalsMutex_);
-  while (!arrivalsWake_.wait_for(lock, std::chrono::seconds(options_.simulateArrivalsSeconds),
-                                 [this] { return stopping_; })) {
-    lock.unlock();
-    try {
-      auto db = database_.acquire();
-      storage::addArrival(*db, domain::nowSeconds(), random);
-    } catch (const std::exception& error) {
-      std::fprintf(stderr, "simulated arrival failed: %s\n", error.what());
-    }
-    lock.lock();
-  }
 }
 
 }  // namespace tekrin::http

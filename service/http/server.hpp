@@ -1,20 +1,18 @@
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "domain/accounts.hpp"
 #include "domain/emergency_room_area.hpp"
-#include "domain/organization_area.hpp"
+#include "domain/organization_rooms.hpp"
+#include "domain/organizations.hpp"
 #include "domain/settings.hpp"
 #include "http/connection_limits.hpp"
 #include "http/router.hpp"
 #include "storage/database.hpp"
+#include "storage/demo_arrivals.hpp"
 
 namespace httplib {
 class ContentReader;
@@ -65,24 +63,20 @@ class ServiceServer {
   void answerError(const httplib::Request& request, httplib::Response& response);
   void addCors(const httplib::Request& request, httplib::Response& response) const;
   void logRequest(const httplib::Request& request, const httplib::Response& response) const;
-  void simulateArrivals();
 
   ServerOptions options_;
   storage::Database database_;
   domain::Accounts accounts_;
-  domain::OrganizationArea organizationArea_;
+  domain::OrganizationRooms organizationRooms_;
+  domain::Organizations organizations_;
   domain::EmergencyRoomArea emergencyRoomArea_;
   Router router_;
   std::unique_ptr<ConnectionServer> server_;
-
-  std::mutex arrivalsMutex_;
-  std::condition_variable arrivalsWake_;
-  bool stopping_ = false;
-  std::thread arrivals_;
+  std::unique_ptr<storage::DemoArrivals> arrivals_;
 };
 
 void addOrganizationRoutes(Router& router, domain::Accounts& accounts,
-                           domain::OrganizationArea& area);
+                           domain::OrganizationRooms& rooms, domain::Organizations& organizations);
 void addEmergencyRoomRoutes(Router& router, domain::Accounts& accounts,
                             domain::EmergencyRoomArea& area);
 

@@ -8,17 +8,17 @@ void addSessionRoutes(Router& router, const std::string& prefix, domain::Area ar
     const auto body = context.body();
     const auto userName = body.requiredString("userName");
     const auto password = body.requiredString("password");
-    return Reply::of(accounts.signIn(area, userName, password, context.language));
+    return Reply::of(toJson(accounts.signIn(area, userName, password), context.language));
   };
   auto refresh = [&accounts, area](Context& context) {
-    return Reply::of(accounts.refresh(area, context.body().requiredString("refreshToken")));
+    return Reply::of(toJson(accounts.refresh(area, context.body().requiredString("refreshToken"))));
   };
   auto signOut = [&accounts](Context& context) {
     accounts.signOut(context.principal());
     return Reply::of({{"signedOut", true}});
   };
   auto profile = [&accounts](Context& context) {
-    return Reply::of(accounts.profile(context.principal(), context.language));
+    return Reply::of(toJson(accounts.profile(context.principal()), context.language));
   };
   router.add("POST", prefix + "/auth/login", area, Access::Public, signIn);
   router.add("POST", prefix + "/login", area, Access::Public, signIn);

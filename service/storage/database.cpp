@@ -6,37 +6,48 @@
 
 namespace tekrin::storage {
 
-bool Row::isNull(std::size_t column) const {
-  return std::holds_alternative<std::nullptr_t>(values_.at(column));
+const Value& Row::at(std::string_view column) const {
+  auto found = columns_->find(column);
+  if (found == columns_->end()) throw StorageError("no column named " + std::string(column));
+  return values_[found->second];
 }
 
-std::int64_t Row::integer(std::size_t column) const {
-  const auto& v = values_.at(column);
+bool Row::isNull(std::string_view column) const {
+  return std::holds_alternative<std::nullptr_t>(at(column));
+}
+
+std::int64_t Row::integer(std::string_view column) const {
+  const auto& v = at(column);
   if (auto i = std::get_if<std::int64_t>(&v)) return *i;
   if (auto d = std::get_if<double>(&v)) return static_cast<std::int64_t>(*d);
   return 0;
 }
 
-double Row::real(std::size_t column) const {
-  const auto& v = values_.at(column);
+double Row::real(std::string_view column) const {
+  const auto& v = at(column);
   if (auto d = std::get_if<double>(&v)) return *d;
   if (auto i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
   return 0.0;
 }
 
-std::string Row::text(std::size_t column) const {
-  const auto& v = values_.at(column);
+std::string Row::text(std::string_view column) const {
+  const auto& v = at(column);
   if (auto s = std::get_if<std::string>(&v)) return *s;
   if (auto i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
   return {};
 }
 
-std::optional<std::int64_t> Row::optionalInteger(std::size_t column) const {
+std::optional<std::int64_t> Row::optionalInteger(std::string_view column) const {
   if (isNull(column)) return std::nullopt;
   return integer(column);
 }
 
-std::optional<std::string> Row::optionalText(std::size_t column) const {
+std::optional<double> Row::optionalReal(std::string_view column) const {
+  if (isNull(column)) return std::nullopt;
+  return real(column);
+}
+
+std::optional<std::string> Row::optionalText(std::string_view column) const {
   if (isNull(column)) return std::nullopt;
   return text(column);
 }
@@ -56,7 +67,7 @@ Connection::Connection(const std::string& path) {
 }
 
 Connection::~Connection() {
-  for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+  for (auto& [sql, prepared] : statements_) sqlite3_finalize(prepared.statement);
   sqlite3_close(db_);
 }
 
@@ -73,19 +84,30 @@ void Connection::exec(const std::string& sql) {
   }
 }
 
-sqlite3_stmt* Connection::prepare(const std::string& sql, const Params& params) {
-  sqlite3_stmt* stmt = nullptr;
-  if (auto found = statements_.find(sql); found != statements_.end()) {
-    stmt = found->second;
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
+Connection::Prepared& Connection::prepare(const std::string& sql, const Params& params) {
+  auto found = statements_.find(sql);
+  if (found != statements_.end()) {
+    sqlite3_reset(found->second.statement);
+    sqlite3_clear_bindings(found->second.statement);
   } else {
+    sqlite3_stmt* created = nullptr;
     if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
-                           SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+                           SQLITE_PREPARE_PERSISTENT, &created, nullptr) != SQLITE_OK) {
       fail("prepare");
     }
-    statements_.emplace(sql, stmt);
+    auto columns = std::make_shared<ColumnIndex>();
+    for (int c = 0; c < sqlite3_column_count(created); ++c) {
+      // Two columns of one name would make a read by name ambiguous: the
+      // statement must give them different names.
+      if (!columns->emplace(sqlite3_column_name(created, c), static_cast<std::size_t>(c)).second) {
+        const std::string name = sqlite3_column_name(created, c);
+        sqlite3_finalize(created);
+        throw StorageError("two columns named " + name + " in one statement");
+      }
+    }
+    found = statements_.emplace(sql, Prepared{created, std::move(columns)}).first;
   }
+  sqlite3_stmt* stmt = found->second.statement;
   for (std::size_t i = 0; i < params.size(); ++i) {
     const int index = static_cast<int>(i + 1);
     const Value& value = params[i];
@@ -102,11 +124,11 @@ sqlite3_stmt* Connection::prepare(const std::string& sql, const Params& params) 
     }
     if (rc != SQLITE_OK) fail("bind");
   }
-  return stmt;
+  return found->second;
 }
 
 std::int64_t Connection::run(const std::string& sql, const Params& params) {
-  sqlite3_stmt* stmt = prepare(sql, params);
+  sqlite3_stmt* stmt = prepare(sql, params).statement;
   int rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
   }
@@ -116,7 +138,8 @@ std::int64_t Connection::run(const std::string& sql, const Params& params) {
 }
 
 std::vector<Row> Connection::rows(const std::string& sql, const Params& params) {
-  sqlite3_stmt* stmt = prepare(sql, params);
+  const auto& prepared = prepare(sql, params);
+  sqlite3_stmt* stmt = prepared.statement;
   std::vector<Row> result;
   const int columns = sqlite3_column_count(stmt);
   int rc;
@@ -141,7 +164,7 @@ std::vector<Row> Connection::rows(const std::string& sql, const Params& params) 
         }
       }
     }
-    result.emplace_back(std::move(values));
+    result.emplace_back(prepared.columns, std::move(values));
   }
   sqlite3_reset(stmt);
   if (rc != SQLITE_DONE) fail("step");
@@ -155,8 +178,14 @@ std::optional<Row> Connection::row(const std::string& sql, const Params& params)
 }
 
 std::int64_t Connection::count(const std::string& sql, const Params& params) {
-  auto found = row(sql, params);
-  return found ? found->integer(0) : 0;
+  const auto& prepared = prepare(sql, params);
+  if (prepared.columns->size() != 1) throw StorageError("count needs a query of one column");
+  sqlite3_stmt* stmt = prepared.statement;
+  const int rc = sqlite3_step(stmt);
+  const std::int64_t value = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+  sqlite3_reset(stmt);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail("step");
+  return value;
 }
 
 std::int64_t Connection::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }

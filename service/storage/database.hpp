@@ -2,11 +2,13 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -24,18 +26,33 @@ class StorageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// One result row, read by column position in the order the SELECT names them.
+// Column names of one statement and where each sits in its rows.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const {
+    return std::hash<std::string_view>{}(name);
+  }
+};
+using ColumnIndex = std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>>;
+
+// One result row, read by the names the SELECT gives its columns; a name the
+// statement does not have is a StorageError, never another column's value.
 class Row {
  public:
-  explicit Row(std::vector<Value> values) : values_(std::move(values)) {}
-  bool isNull(std::size_t column) const;
-  std::int64_t integer(std::size_t column) const;
-  double real(std::size_t column) const;
-  std::string text(std::size_t column) const;
-  std::optional<std::int64_t> optionalInteger(std::size_t column) const;
-  std::optional<std::string> optionalText(std::size_t column) const;
+  Row(std::shared_ptr<const ColumnIndex> columns, std::vector<Value> values)
+      : columns_(std::move(columns)), values_(std::move(values)) {}
+  bool isNull(std::string_view column) const;
+  std::int64_t integer(std::string_view column) const;
+  double real(std::string_view column) const;
+  std::string text(std::string_view column) const;
+  std::optional<std::int64_t> optionalInteger(std::string_view column) const;
+  std::optional<double> optionalReal(std::string_view column) const;
+  std::optional<std::string> optionalText(std::string_view column) const;
 
  private:
+  const Value& at(std::string_view column) const;
+
+  std::shared_ptr<const ColumnIndex> columns_;
   std::vector<Value> values_;
 };
 
@@ -51,15 +68,20 @@ class Connection {
   std::int64_t run(const std::string& sql, const Params& params = {});
   std::vector<Row> rows(const std::string& sql, const Params& params = {});
   std::optional<Row> row(const std::string& sql, const Params& params = {});
+  // The one value of a one-column query, such as a count.
   std::int64_t count(const std::string& sql, const Params& params = {});
   std::int64_t lastInsertId() const;
 
  private:
-  sqlite3_stmt* prepare(const std::string& sql, const Params& params);
+  struct Prepared {
+    sqlite3_stmt* statement;
+    std::shared_ptr<const ColumnIndex> columns;
+  };
+  Prepared& prepare(const std::string& sql, const Params& params);
   [[noreturn]] void fail(const std::string& what) const;
 
   sqlite3* db_ = nullptr;
-  std::unordered_map<std::string, sqlite3_stmt*> statements_;
+  std::unordered_map<std::string, Prepared> statements_;
 };
 
 // A write transaction that takes the write lock at once, so two writers never

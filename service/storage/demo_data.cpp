@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "domain/case_status.hpp"
 #include "domain/credentials.hpp"
 #include "storage/database.hpp"
 
@@ -143,7 +145,7 @@ Value addFamilyMember(Connection& db, std::int64_t patientId, std::mt19937& rand
   return db.lastInsertId();
 }
 
-std::int64_t addCase(Connection& db, std::int64_t roomId, Value hospitalId, const char* status,
+std::int64_t addCase(Connection& db, std::int64_t roomId, Value hospitalId, std::string_view status,
                      Value specialistId, Value queueNumber, std::int64_t createdAt,
                      std::mt19937& random) {
   const auto patientId = addPatient(db, random);
@@ -153,18 +155,19 @@ std::int64_t addCase(Connection& db, std::int64_t roomId, Value hospitalId, cons
       "INSERT INTO emergency_cases (emergency_room_id, hospital_id, patient_id, "
       "family_member_id, specialist_id, status, queue_number, symptoms, location, created_at, "
       "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-      {roomId, hospitalId, patientId, familyMember, specialistId, status, queueNumber,
+      {roomId, hospitalId, patientId, familyMember, specialistId, std::string(status), queueNumber,
        pick(kSymptoms, random), pick(kLocations, random), createdAt, createdAt});
   return db.lastInsertId();
 }
 
 // Older cases are settled; the last hours still have people waiting.
-const char* statusFor(std::int64_t age, std::mt19937& random) {
-  static constexpr std::array<const char*, 6> fresh = {"AWAITING_RESPONSE", "WAITING_INSIDE",
-                                                       "WAITING_OUTSIDE",   "WAITING_INSIDE",
-                                                       "ADMITTED",          "AWAITING_RESPONSE"};
-  static constexpr std::array<const char*, 6> settled = {"ADMITTED",  "ADMITTED", "ADMITTED",
-                                                         "CANCELLED", "REJECTED", "WAITING_INSIDE"};
+std::string_view statusFor(std::int64_t age, std::mt19937& random) {
+  using namespace domain::case_status;
+  static constexpr std::array<std::string_view, 6> fresh = {kAwaitingResponse, kWaitingInside,
+                                                            kWaitingOutside,   kWaitingInside,
+                                                            kAdmitted,         kAwaitingResponse};
+  static constexpr std::array<std::string_view, 6> settled = {
+      kAdmitted, kAdmitted, kAdmitted, kCancelled, kRejected, kWaitingInside};
   return age < 6 * 3600 ? pick(fresh, random) : pick(settled, random);
 }
 
@@ -238,11 +241,12 @@ bool seedDemoData(Connection& db, std::int64_t now, bool fastPasswordHashing) {
       // The first cases of each room fall in the last few hours so "today" is never empty.
       const std::int64_t age =
           i < 4 ? between(random, 5, 300) * 60 : between(random, 0, 7 * 24 * 60 - 1) * 60;
-      const char* status = statusFor(age, random);
-      const std::string s = status;
-      const bool waiting = s == "WAITING_INSIDE" || s == "WAITING_OUTSIDE";
+      const auto status = statusFor(age, random);
+      const bool waiting = status == domain::case_status::kWaitingInside ||
+                           status == domain::case_status::kWaitingOutside;
       const auto& doctors = doctorsByRoom[r];
-      const Value specialist = s == "AWAITING_RESPONSE" || s == "REJECTED" || doctors.empty()
+      const Value specialist = status == domain::case_status::kAwaitingResponse ||
+                                       status == domain::case_status::kRejected || doctors.empty()
                                    ? Value(nullptr)
                                    : Value(doctors[static_cast<std::size_t>(between(
                                          random, 0, static_cast<int>(doctors.size()) - 1))]);
@@ -256,10 +260,11 @@ bool seedDemoData(Connection& db, std::int64_t now, bool fastPasswordHashing) {
 
 std::int64_t addArrival(Connection& db, std::int64_t now, std::mt19937& random) {
   Transaction transaction(db);
-  auto room = db.row("SELECT id, hospital_id FROM emergency_rooms ORDER BY random() LIMIT 1");
+  auto room = db.row(
+      "SELECT id AS id, hospital_id AS hospital_id FROM emergency_rooms ORDER BY random() LIMIT 1");
   if (!room) return 0;
-  const auto id = addCase(db, room->integer(0), room->integer(1), "AWAITING_RESPONSE", nullptr,
-                          nullptr, now, random);
+  const auto id = addCase(db, room->integer("id"), room->integer("hospital_id"),
+                          domain::case_status::kAwaitingResponse, nullptr, nullptr, now, random);
   transaction.commit();
   return id;
 }

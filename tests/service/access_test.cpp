@@ -56,15 +56,17 @@ class Access : public ServiceTest {
     std::string text;
     for (const char* table :
          {"emergency_rooms", "physicians", "emergency_cases", "organizations", "hospitals"}) {
-      for (const auto& row :
-           db->rows(std::string("SELECT count(*), total(id), group_concat(coalesce(") +
-                    (std::string(table) == "emergency_rooms"   ? "latitude || password_hash"
-                     : std::string(table) == "physicians"      ? "dr_name"
-                     : std::string(table) == "emergency_cases" ? "status || specialist_id"
-                     : std::string(table) == "organizations"   ? "name_en"
-                                                               : "name_en") +
-                    ", '')) FROM " + table)) {
-        text += row.text(0) + "/" + std::to_string(row.real(1)) + "/" + row.text(2) + ";";
+      for (const auto& row : db->rows(
+               std::string(
+                   "SELECT count(*) AS row_count, total(id) AS id_total, group_concat(coalesce(") +
+               (std::string(table) == "emergency_rooms"   ? "latitude || password_hash"
+                : std::string(table) == "physicians"      ? "dr_name"
+                : std::string(table) == "emergency_cases" ? "status || specialist_id"
+                : std::string(table) == "organizations"   ? "name_en"
+                                                          : "name_en") +
+               ", '')) AS fields FROM " + table)) {
+        text += row.text("row_count") + "/" + std::to_string(row.real("id_total")) + "/" +
+                row.text("fields") + ";";
       }
     }
     return text;

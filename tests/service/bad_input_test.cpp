@@ -20,7 +20,7 @@ class BadInput : public ServiceTest {
              "subscription_plan_id || subscription_expires_at) FROM organizations",
              "SELECT count(*) FROM sessions WHERE revoked_at IS NULL",
          }) {
-      text += db->row(query)->text(0) + "\n";
+      text += db->row(std::string("SELECT (") + query + ") AS value")->text("value") + "\n";
     }
     return text;
   }

@@ -228,7 +228,7 @@ TEST_F(Program, KilledInTheMiddleOfWritesLosesNoAnsweredWrite) {
   // The file opens cleanly and holds every write that was answered.
   storage::Database database(database_.string());
   auto db = database.acquire();
-  EXPECT_EQ(db->row("PRAGMA integrity_check")->text(0), "ok");
+  EXPECT_EQ(db->row("PRAGMA integrity_check")->text("integrity_check"), "ok");
   for (auto id : answered) {
     EXPECT_EQ(db->count("SELECT count(*) FROM physicians WHERE id = ?", {id}), 1) << id;
   }

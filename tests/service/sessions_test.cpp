@@ -57,7 +57,7 @@ TEST_F(Sessions, TokensAreStoredOnlyAsDigests) {
   EXPECT_EQ(db->count("SELECT count(*) FROM tokens WHERE hash = ?", {access}), 0);
   EXPECT_GE(db->count("SELECT count(*) FROM tokens"), 2);
   auto hash = db->row("SELECT password_hash FROM organizations WHERE user_name = 'demo-org'");
-  EXPECT_EQ(hash->text(0).rfind("$argon2id$", 0), 0u);
+  EXPECT_EQ(hash->text("password_hash").rfind("$argon2id$", 0), 0u);
 }
 
 TEST_F(Sessions, WrongCredentialsAre401AndTheRoomAreaSaysInvalidCredentials) {

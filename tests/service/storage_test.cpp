@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "service_fixture.hpp"
+#include "storage/column_update.hpp"
 #include "storage/database.hpp"
 #include "storage/schema.hpp"
 
@@ -50,13 +51,14 @@ TEST(Storage, AnOlderFileIsMigratedAtStartAndKeepsItsData) {
   EXPECT_EQ(database.schemaVersion(), storage::latestSchemaVersion());
   auto db = database.acquire();
   EXPECT_EQ(db->count("SELECT count(*) FROM sqlite_master WHERE name = 'cases_by_room_time'"), 1);
-  EXPECT_EQ(db->row("SELECT name_ar FROM emergency_room_types WHERE id = 1")->text(0), "عام");
+  EXPECT_EQ(db->row("SELECT name_ar FROM emergency_room_types WHERE id = 1")->text("name_ar"),
+            "عام");
   // Case totals are tallied from the cases the file already held.
   EXPECT_EQ(db->count("SELECT total FROM case_counts WHERE emergency_room_id = 1 AND "
                       "hospital_key = 1 AND status = 'ADMITTED'"),
             2);
   EXPECT_EQ(db->count("SELECT total FROM case_counts WHERE hospital_key = 0"), 1);
-  EXPECT_EQ(db->row("PRAGMA journal_mode")->text(0), "wal");
+  EXPECT_EQ(db->row("PRAGMA journal_mode")->text("journal_mode"), "wal");
   EXPECT_EQ(db->count("PRAGMA foreign_keys"), 1);
 }
 
@@ -91,6 +93,59 @@ TEST(Storage, ForeignKeysKeepRecordsConsistent) {
   EXPECT_THROW(db->run("INSERT INTO emergency_cases (emergency_room_id, status, created_at, "
                        "updated_at) VALUES (1, 'LOST', 0, 0)"),
                storage::StorageError);
+}
+
+TEST(Storage, RowsAreReadByColumnNameAndAnUnknownOrDoubledNameIsRefused) {
+  TemporaryDirectory directory;
+  storage::Database database((directory.path() / "names.db").string());
+  auto db = database.acquire();
+  db->run("INSERT INTO emergency_room_types VALUES (7, 'Trauma', 'إصابات')");
+  auto row =
+      db->row("SELECT name_ar AS arabic, id AS id, name_en AS english FROM emergency_room_types");
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->integer("id"), 7);
+  EXPECT_EQ(row->text("english"), "Trauma");
+  EXPECT_EQ(row->text("arabic"), "إصابات");
+  // A name the query did not give is an error, never some other column's value.
+  EXPECT_THROW(row->text("name_en"), storage::StorageError);
+  EXPECT_THROW(db->rows("SELECT t.id, u.id FROM emergency_room_types t, emergency_room_types u"),
+               storage::StorageError);
+  EXPECT_THROW(db->count("SELECT id, name_en FROM emergency_room_types"), storage::StorageError);
+  EXPECT_EQ(db->count("SELECT count(*) FROM emergency_room_types"), 1);
+}
+
+TEST(Storage, AColumnUpdateSetsOnlyTheColumnsGivenAndOnlyFromItsList) {
+  TemporaryDirectory directory;
+  storage::Database database((directory.path() / "update.db").string());
+  auto db = database.acquire();
+  db->exec(
+      "INSERT INTO organizations (id, user_name, password_hash, name_en, name_ar, email, phone, "
+      "created_at) VALUES (1, 'o', 'hash', 'Old', 'قديم', 'old@example.org', '123', 0), "
+      "(2, 'p', 'hash', 'Other', 'آخر', NULL, NULL, 0)");
+  const std::optional<std::string> absent;
+  const auto changed = storage::ColumnUpdate("organizations", {"name_en", "email", "phone"})
+                           .set("name_en", std::string("New"))
+                           .setIfPresent("email", absent)
+                           .setIfPresent("phone", std::optional<std::string>("456"))
+                           .apply(*db, std::int64_t{1});
+  EXPECT_EQ(changed, 1);
+  auto row = db->row(
+      "SELECT name_en AS name_en, name_ar AS name_ar, email AS email, phone AS phone "
+      "FROM organizations WHERE id = 1");
+  EXPECT_EQ(row->text("name_en"), "New");
+  EXPECT_EQ(row->text("name_ar"), "قديم");
+  EXPECT_EQ(row->text("email"), "old@example.org");
+  EXPECT_EQ(row->text("phone"), "456");
+  EXPECT_EQ(db->count("SELECT count(*) FROM organizations WHERE id = 2 AND name_en = 'Other'"), 1);
+
+  // A column outside the list is refused before any statement is written.
+  storage::ColumnUpdate narrow("organizations", {"name_en"});
+  EXPECT_THROW(narrow.set("password_hash", std::string("stolen")), storage::StorageError);
+  EXPECT_THROW(narrow.set("name_en = 'x', password_hash", std::string("stolen")),
+               storage::StorageError);
+  EXPECT_TRUE(narrow.empty());
+  EXPECT_EQ(narrow.apply(*db, std::int64_t{1}), 0);
+  EXPECT_EQ(db->count("SELECT count(*) FROM organizations WHERE password_hash = 'hash'"), 2);
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "domain/accounts.hpp"
+#include "domain/inputs.hpp"
+#include "domain/paging.hpp"
+#include "domain/records.hpp"
+#include "domain/settings.hpp"
+#include "storage/database.hpp"
+
+namespace tekrin::domain {
+
+// Organization accounts and their subscriptions. Registering is open only when
+// the settings allow it; afterwards an organization reaches only itself, and
+// any other organization is "not found".
+class Organizations {
+ public:
+  Organizations(storage::Database& database, const Settings& settings)
+      : database_(database), settings_(settings) {}
+
+  Organization create(const NewOrganization& input);
+  Organization organization(const Principal& caller, std::int64_t id);
+  Organization update(const Principal& caller, std::int64_t id, const OrganizationChanges& changes);
+  void remove(const Principal& caller, std::int64_t id);
+  Page<Organization> organizations(const Principal& caller, const PageRequest& page,
+                                   const OrganizationFilters& filters);
+  SubscriptionStatus renewSubscription(const Principal& caller, std::int64_t id,
+                                       std::int64_t newPlanId);
+  SubscriptionStatus subscriptionStatus(const Principal& caller, std::int64_t id);
+  std::vector<Organization> expiringSubscriptions(const Principal& caller,
+                                                  std::int64_t daysThreshold);
+
+ private:
+  storage::Database& database_;
+  const Settings& settings_;
+};
+
+// Whether the subscription is still running at this time.
+bool hasSubscription(const Organization& organization, std::int64_t now);
+
+}  // namespace tekrin::domain

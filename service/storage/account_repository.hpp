@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "domain/records.hpp"
+#include "storage/database.hpp"
+
+namespace tekrin::storage {
+
+enum class TokenKind { Access, Refresh };
+
+// Sign-in data of both kinds of account: password hashes, user names,
+// sessions and their tokens (stored as digests). Times are in milliseconds.
+class AccountRepository {
+ public:
+  explicit AccountRepository(Connection& db) : db_(db) {}
+
+  std::optional<domain::Credentials> credentials(domain::Area area, const std::string& userName);
+  std::optional<std::string> passwordHash(domain::Area area, std::int64_t accountId);
+  void setPasswordHash(domain::Area area, std::int64_t accountId, const std::string& hash);
+  // Whether either kind of account already has this name, letter case aside.
+  bool userNameInUse(const std::string& userName);
+  bool organizationExists(std::int64_t id);
+  std::optional<std::int64_t> organizationOfRoom(std::int64_t roomId);
+
+  std::int64_t openSession(domain::Area area, std::int64_t accountId, std::int64_t now);
+  void addToken(const std::string& digest, std::int64_t sessionId, TokenKind kind,
+                std::int64_t expiresAt);
+  std::optional<domain::StoredToken> token(const std::string& digest, TokenKind kind);
+  void retireToken(const std::string& digest, std::int64_t now);
+  void deleteExpiredTokens(std::int64_t now);
+  // Marks the sign-in ended and drops its tokens.
+  void endSession(std::int64_t sessionId, std::int64_t now);
+  // Drops every sign-in of an account, for an account that is going away.
+  void deleteSessions(domain::Area area, std::int64_t accountId);
+
+ private:
+  Connection& db_;
+};
+
+}  // namespace tekrin::storage

@@ -1,0 +1,138 @@
+#include "storage/case_repository.hpp"
+
+#include "storage/column_update.hpp"
+#include "storage/reading.hpp"
+
+namespace tekrin::storage {
+namespace {
+
+const std::string kSelect =
+    "SELECT c.id AS id, c.status AS status, c.specialist_id AS specialist_id, "
+    "s.dr_name AS specialist_dr_name, s.specialty_name AS specialist_specialty_name, "
+    "c.queue_number AS queue_number, c.symptoms AS symptoms, c.location AS location, "
+    "c.created_at AS created_at, c.updated_at AS updated_at, c.hospital_id AS hospital_id, "
+    "h.name_en AS hospital_name_en, h.name_ar AS hospital_name_ar, "
+    "c.emergency_room_id AS emergency_room_id, p.id AS patient_id, "
+    "p.national_id AS patient_national_id, p.date_of_birth AS patient_date_of_birth, "
+    "p.first_name_en AS patient_first_name_en, p.last_name_en AS patient_last_name_en, "
+    "p.first_name_ar AS patient_first_name_ar, p.last_name_ar AS patient_last_name_ar, "
+    "f.id AS family_member_id, f.age AS family_member_age, "
+    "f.first_name_en AS family_member_first_name_en, "
+    "f.last_name_en AS family_member_last_name_en, "
+    "f.first_name_ar AS family_member_first_name_ar, "
+    "f.last_name_ar AS family_member_last_name_ar "
+    "FROM emergency_cases c LEFT JOIN physicians s ON s.id = c.specialist_id "
+    "LEFT JOIN hospitals h ON h.id = c.hospital_id LEFT JOIN patients p ON p.id = c.patient_id "
+    "LEFT JOIN family_members f ON f.id = c.family_member_id ";
+
+domain::PersonNames personNames(const Row& row, const std::string& prefix) {
+  return {row.text(prefix + "first_name_en"), row.text(prefix + "last_name_en"),
+          row.text(prefix + "first_name_ar"), row.text(prefix + "last_name_ar")};
+}
+
+domain::EmergencyCase readCase(const Row& row) {
+  domain::EmergencyCase emergencyCase;
+  emergencyCase.id = row.integer("id");
+  emergencyCase.status = row.text("status");
+  emergencyCase.specialistId = row.optionalInteger("specialist_id");
+  if (emergencyCase.specialistId && !row.isNull("specialist_dr_name")) {
+    emergencyCase.specialist =
+        domain::PhysicianName{*emergencyCase.specialistId, row.text("specialist_dr_name"),
+                              row.text("specialist_specialty_name")};
+  }
+  emergencyCase.queueNumber = row.optionalInteger("queue_number");
+  emergencyCase.symptoms = row.optionalText("symptoms");
+  emergencyCase.location = row.optionalText("location");
+  emergencyCase.createdAt = row.integer("created_at");
+  emergencyCase.updatedAt = row.integer("updated_at");
+  emergencyCase.hospitalId = row.optionalInteger("hospital_id");
+  emergencyCase.hospital = hospitalReference(row, "hospital_id");
+  emergencyCase.emergencyRoomId = row.integer("emergency_room_id");
+  if (!row.isNull("patient_id")) {
+    emergencyCase.patient =
+        domain::Patient{row.integer("patient_id"), row.optionalText("patient_national_id"),
+                        row.optionalText("patient_date_of_birth"), personNames(row, "patient_")};
+  }
+  if (!row.isNull("family_member_id")) {
+    emergencyCase.familyMember = domain::FamilyMember{row.integer("family_member_id"),
+                                                      row.optionalInteger("family_member_age"),
+                                                      personNames(row, "family_member_")};
+  }
+  return emergencyCase;
+}
+
+}  // namespace
+
+std::optional<domain::EmergencyCase> CaseRepository::find(std::int64_t id) {
+  auto row = db_.row(kSelect + "WHERE c.id = ?", {id});
+  if (!row) return std::nullopt;
+  return readCase(*row);
+}
+
+bool CaseRepository::existsInRoom(std::int64_t id, std::int64_t roomId) {
+  return db_.count("SELECT count(*) FROM emergency_cases WHERE id = ? AND emergency_room_id = ?",
+                   {id, roomId}) > 0;
+}
+
+domain::Page<domain::EmergencyCase> CaseRepository::page(std::int64_t roomId,
+                                                         const domain::CaseFilters& filters,
+                                                         const domain::PageRequest& request) {
+  std::string where = "WHERE c.emergency_room_id = ? ";
+  // The totals come from the per-room tally, filtered the same way.
+  std::string tally = "WHERE t.emergency_room_id = ? ";
+  Params params = {roomId};
+  if (filters.status) {
+    where += "AND c.status = ? ";
+    tally += "AND t.status = ? ";
+    params.emplace_back(*filters.status);
+  }
+  if (filters.hospitalId) {
+    where += "AND c.hospital_id = ? ";
+    tally += "AND t.hospital_key = ? AND t.hospital_key <> 0 ";
+    params.emplace_back(*filters.hospitalId);
+  }
+  return readPage(db_, "SELECT coalesce(sum(t.total), 0) FROM case_counts t " + tally,
+                  kSelect + where + "ORDER BY c.created_at DESC, c.id DESC LIMIT ? OFFSET ?",
+                  params, request, readCase);
+}
+
+void CaseRepository::update(std::int64_t id, const domain::CaseUpdate& update, std::int64_t now) {
+  ColumnUpdate("emergency_cases", {"specialist_id", "status", "queue_number", "updated_at"})
+      .setIfPresent("specialist_id", update.specialistId)
+      .setIfPresent("status", update.status)
+      .setIfPresent("queue_number", update.queueNumber)
+      .set("updated_at", now)
+      .apply(db_, id);
+}
+
+bool CaseRepository::removeFromRoom(std::int64_t id, std::int64_t roomId) {
+  return db_.run("DELETE FROM emergency_cases WHERE id = ? AND emergency_room_id = ?",
+                 {id, roomId}) > 0;
+}
+
+std::int64_t CaseRepository::count(const CaseScope& scope, const CaseCount& which) {
+  std::string sql = "SELECT count(*) FROM emergency_cases c WHERE ";
+  sql += scope.kind == CaseScope::Kind::Room
+             ? "c.emergency_room_id = ?"
+             : "c.emergency_room_id IN (SELECT id FROM emergency_rooms WHERE organization_id = ?)";
+  Params params = {scope.id};
+  if (which.from) {
+    sql += " AND c.created_at >= ?";
+    params.emplace_back(*which.from);
+  }
+  if (which.before) {
+    sql += " AND c.created_at < ?";
+    params.emplace_back(*which.before);
+  }
+  if (which.statuses.size() == 1) {
+    sql += " AND c.status = ?";
+  } else if (!which.statuses.empty()) {
+    sql += " AND c.status IN (?";
+    for (std::size_t i = 1; i < which.statuses.size(); ++i) sql += ", ?";
+    sql += ")";
+  }
+  for (auto status : which.statuses) params.emplace_back(std::string(status));
+  return db_.count(sql, params);
+}
+
+}  // namespace tekrin::storage

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "domain/inputs.hpp"
+#include "domain/paging.hpp"
+#include "domain/records.hpp"
+#include "storage/database.hpp"
+
+namespace tekrin::storage {
+
+// Which emergency rooms a count covers: one room, or every room of an organization.
+struct CaseScope {
+  enum class Kind { Room, Organization };
+  Kind kind;
+  std::int64_t id;
+  static CaseScope room(std::int64_t roomId) { return {Kind::Room, roomId}; }
+  static CaseScope organization(std::int64_t organizationId) {
+    return {Kind::Organization, organizationId};
+  }
+};
+
+// Which cases of a scope a count takes: created in [from, before) where given,
+// and in one of the statuses where any are given.
+struct CaseCount {
+  std::optional<std::int64_t> from;
+  std::optional<std::int64_t> before;
+  std::vector<std::string_view> statuses;
+};
+
+class CaseRepository {
+ public:
+  explicit CaseRepository(Connection& db) : db_(db) {}
+
+  std::optional<domain::EmergencyCase> find(std::int64_t id);
+  bool existsInRoom(std::int64_t id, std::int64_t roomId);
+  // Newest first; the total comes from the per-room tally kept by triggers.
+  domain::Page<domain::EmergencyCase> page(std::int64_t roomId, const domain::CaseFilters& filters,
+                                           const domain::PageRequest& request);
+  // Sets the fields given and the time of the change.
+  void update(std::int64_t id, const domain::CaseUpdate& update, std::int64_t now);
+  // False when the room has no case with this id.
+  bool removeFromRoom(std::int64_t id, std::int64_t roomId);
+  std::int64_t count(const CaseScope& scope, const CaseCount& which);
+
+ private:
+  Connection& db_;
+};
+
+}  // namespace tekrin::storage

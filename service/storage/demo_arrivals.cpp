@@ -1,0 +1,42 @@
+#include "storage/demo_arrivals.hpp"
+
+#include <cstdio>
+#include <random>
+
+#include "domain/calendar.hpp"
+#include "storage/demo_data.hpp"
+
+namespace tekrin::storage {
+
+DemoArrivals::DemoArrivals(Database& database, std::chrono::seconds interval)
+    : database_(database), interval_(interval), thread_([this] { run(); }) {}
+
+DemoArrivals::~DemoArrivals() {
+  stop();
+  if (thread_.joinable()) thread_.join();
+}
+
+void DemoArrivals::stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+}
+
+void DemoArrivals::run() {
+  std::mt19937 random(std::random_device{}());
+  std::unique_lock lock(mutex_);
+  while (!wake_.wait_for(lock, interval_, [this] { return stopping_; })) {
+    lock.unlock();
+    try {
+      auto db = database_.acquire();
+      addArrival(*db, domain::nowSeconds(), random);
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "simulated arrival failed: %s\n", error.what());
+    }
+    lock.lock();
+  }
+}
+
+}  // namespace tekrin::storage

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "storage/database.hpp"
+
+namespace tekrin::storage {
+
+// Adds one demo case awaiting a response at a random emergency room every
+// interval, on its own thread, so a demo shows cases arriving.
+class DemoArrivals {
+ public:
+  DemoArrivals(Database& database, std::chrono::seconds interval);
+  ~DemoArrivals();
+  DemoArrivals(const DemoArrivals&) = delete;
+  DemoArrivals& operator=(const DemoArrivals&) = delete;
+  // Wakes the thread and lets it end; the destructor waits for it.
+  void stop();
+
+ private:
+  void run();
+
+  Database& database_;
+  std::chrono::seconds interval_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+}  // namespace tekrin::storage

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "domain/inputs.hpp"
+#include "domain/paging.hpp"
+#include "domain/records.hpp"
+#include "storage/database.hpp"
+
+namespace tekrin::storage {
+
+struct NewPhysicianRow {
+  std::int64_t emergencyRoomId = 0;
+  std::optional<std::int64_t> hospitalId;
+  std::string drName;
+  std::string specialtyName;
+  std::int64_t createdAt = 0;
+};
+
+// The physicians of one emergency room; every read is limited to that room.
+class PhysicianRepository {
+ public:
+  PhysicianRepository(Connection& db, std::int64_t roomId) : db_(db), roomId_(roomId) {}
+
+  std::optional<domain::Physician> find(std::int64_t id);
+  domain::Page<domain::Physician> page(const domain::PhysicianFilters& filters,
+                                       const domain::PageRequest& request);
+  std::vector<domain::PhysicianName> names();
+  std::int64_t create(const NewPhysicianRow& physician);
+  void update(std::int64_t id, const domain::PhysicianInput& changes);
+  // False when the room has no physician with this id.
+  bool remove(std::int64_t id);
+  // Physicians added in [from, before).
+  std::int64_t addedBetween(std::int64_t from, std::int64_t before);
+
+ private:
+  Connection& db_;
+  std::int64_t roomId_;
+};
+
+}  // namespace tekrin::storage

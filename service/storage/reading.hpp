@@ -1,0 +1,54 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "domain/paging.hpp"
+#include "domain/records.hpp"
+#include "storage/database.hpp"
+
+// Helpers the repositories share for turning rows into records.
+namespace tekrin::storage {
+
+inline domain::Names names(const Row& row, std::string_view english, std::string_view arabic) {
+  return {row.text(arabic), row.text(english)};
+}
+
+// A hospital joined by LEFT JOIN as hospital_name_en and hospital_name_ar;
+// missing when there is no id or the hospital is gone.
+inline std::optional<domain::HospitalReference> hospitalReference(const Row& row,
+                                                                  std::string_view idColumn) {
+  if (row.isNull(idColumn) || row.isNull("hospital_name_en")) return std::nullopt;
+  return domain::HospitalReference{row.integer(idColumn),
+                                   names(row, "hospital_name_en", "hospital_name_ar")};
+}
+
+// Escapes LIKE wildcards so a name filter matches its text literally, anywhere
+// in the value, ignoring letter case.
+inline std::string containsPattern(const std::string& text) {
+  std::string pattern = "%";
+  for (char c : text) {
+    if (c == '%' || c == '_' || c == '\\') pattern += '\\';
+    pattern += c;
+  }
+  pattern += '%';
+  return pattern;
+}
+
+// Counts the filtered rows, then reads one page of them; selectSql ends with
+// "LIMIT ? OFFSET ?", which this fills in after the filter parameters.
+template <typename Item>
+domain::Page<Item> readPage(Connection& db, const std::string& countSql,
+                            const std::string& selectSql, Params params,
+                            const domain::PageRequest& request, Item (*read)(const Row&)) {
+  domain::Page<Item> page;
+  page.request = request;
+  page.totalCount = db.count(countSql, params);
+  params.emplace_back(request.limit);
+  params.emplace_back(request.offset());
+  for (const auto& row : db.rows(selectSql, params)) page.items.push_back(read(row));
+  return page;
+}
+
+}  // namespace tekrin::storage
