@@ -8,13 +8,14 @@ afterEach(() => {
 
 describe("formatDateTime", () => {
   it.each<[string, DateInput, string]>([
-    ["afternoon on the 12-hour clock", new Date(2025, 2, 5, 14, 7), "05-03-2025 02:07"],
-    ["half past midnight as 12", new Date(2025, 2, 5, 0, 30), "05-03-2025 12:30"],
+    ["afternoon on the 24-hour clock", new Date(2025, 2, 5, 14, 7), "05-03-2025 14:07"],
+    ["the same minutes at night, told apart", new Date(2025, 2, 5, 2, 7), "05-03-2025 02:07"],
+    ["half past midnight as 00", new Date(2025, 2, 5, 0, 30), "05-03-2025 00:30"],
     ["noon as 12", new Date(2025, 11, 31, 12, 0), "31-12-2025 12:00"],
-    ["last minute of the day", new Date(2025, 11, 31, 23, 59), "31-12-2025 11:59"],
+    ["last minute of the day", new Date(2025, 11, 31, 23, 59), "31-12-2025 23:59"],
     ["a morning hour padded", new Date(2024, 0, 9, 9, 5), "09-01-2024 09:05"],
-    ["a local date-time text", "2025-03-05T14:07:00", "05-03-2025 02:07"],
-    ["a time value in milliseconds", new Date(2025, 6, 1, 18, 45).getTime(), "01-07-2025 06:45"],
+    ["a local date-time text", "2025-03-05T14:07:00", "05-03-2025 14:07"],
+    ["a time value in milliseconds", new Date(2025, 6, 1, 18, 45).getTime(), "01-07-2025 18:45"],
     ["an unreadable text as the missing mark", "not a date", "-"],
     ["an invalid Date as the missing mark", new Date(Number.NaN), "-"],
   ])("%s", (_case, value, expected) => {

@@ -24,17 +24,16 @@ function twoDigits(value: number): string {
 }
 
 /**
- * "dd-MM-yyyy hh:mm" in local time, 12-hour clock without a day-half mark.
- * Callers show "-" for a missing value; an unreadable one gets the same mark
- * rather than "NaN" fields.
+ * "dd-MM-yyyy HH:mm" in local time, on the 24-hour clock: without a day-half mark a 12-hour
+ * "02:07" would mean both night and afternoon. Callers show "-" for a missing value; an
+ * unreadable one gets the same mark rather than "NaN" fields.
  */
 export function formatDateTime(value: DateInput): string {
   const date = readDate(value);
   if (!isReadable(date)) return "-";
-  const hours = date.getHours() % 12 || 12;
   const year = String(date.getFullYear()).padStart(4, "0");
   const day = `${twoDigits(date.getDate())}-${twoDigits(date.getMonth() + 1)}-${year}`;
-  return `${day} ${twoDigits(hours)}:${twoDigits(date.getMinutes())}`;
+  return `${day} ${twoDigits(date.getHours())}:${twoDigits(date.getMinutes())}`;
 }
 
 function fullYearsBetween(birth: Date, now: Date): number {
