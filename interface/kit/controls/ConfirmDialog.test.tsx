@@ -1,4 +1,4 @@
-import { act, render, screen } from "@testing-library/react";
+import { act, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useState } from "react";
 import { afterAll, beforeEach, describe, expect, it, vi } from "vitest";
@@ -75,6 +75,36 @@ describe("ConfirmDialog", () => {
     rerender(<Harness onConfirm={onConfirm} pending={false} />);
     await user.click(screen.getByRole("button", { name: "Delete" }));
     expect(onConfirm).toHaveBeenCalledTimes(2);
+  });
+
+  it("hands the focus back to the button that opened it, which is no trigger of its own", async () => {
+    const user = userEvent.setup();
+    function Opener() {
+      const [open, setOpen] = useState(false);
+      return (
+        <>
+          <button type="button" onClick={() => setOpen(true)}>
+            Delete north-er
+          </button>
+          <ConfirmDialog
+            open={open}
+            onOpenChange={setOpen}
+            title="Delete north-er?"
+            description="Its physicians and cases go with it."
+            confirmLabel="Delete"
+            onConfirm={() => setOpen(false)}
+          />
+        </>
+      );
+    }
+    render(<Opener />);
+    const opener = screen.getByRole("button", { name: "Delete north-er" });
+    opener.focus();
+    await user.keyboard("{Enter}");
+    await waitFor(() => expect(screen.getByRole("button", { name: "Cancel" })).toHaveFocus());
+    await user.keyboard("{Escape}");
+    await waitFor(() => expect(screen.queryByRole("alertdialog")).toBeNull());
+    expect(opener).toHaveFocus();
   });
 
   it("runs right to left in Arabic with its own Cancel text", async () => {
