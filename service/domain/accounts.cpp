@@ -45,6 +45,17 @@ std::optional<Account> findAccount(storage::Connection& connection, Area area, s
   return std::nullopt;
 }
 
+TokenPair issuePair(storage::AccountRepository& accounts, const Settings& settings,
+                    std::int64_t sessionId) {
+  const auto now = settings.clock->nowMilliseconds();
+  TokenPair pair{newToken(), newToken(), settings.accessTtl.count()};
+  accounts.addToken(tokenDigest(pair.accessToken), sessionId, storage::TokenKind::Access,
+                    now + std::chrono::milliseconds(settings.accessTtl).count());
+  accounts.addToken(tokenDigest(pair.refreshToken), sessionId, storage::TokenKind::Refresh,
+                    now + std::chrono::milliseconds(settings.refreshTtl).count());
+  return pair;
+}
+
 }  // namespace
 
 void FailureThrottle::forgetOld(std::deque<std::int64_t>& failures, std::int64_t now) {
@@ -91,21 +102,6 @@ void Accounts::refuseWhileHeldBack(const std::string& key, const char* messageKe
     throw ServiceError(429, "TOO_MANY_ATTEMPTS", messageKey).retryAfter(static_cast<int>(seconds));
   }
 }
-
-namespace {
-
-TokenPair issuePair(storage::AccountRepository& accounts, const Settings& settings,
-                    std::int64_t sessionId) {
-  const auto now = settings.clock->nowMilliseconds();
-  TokenPair pair{newToken(), newToken(), settings.accessTtl.count()};
-  accounts.addToken(tokenDigest(pair.accessToken), sessionId, storage::TokenKind::Access,
-                    now + std::chrono::milliseconds(settings.accessTtl).count());
-  accounts.addToken(tokenDigest(pair.refreshToken), sessionId, storage::TokenKind::Refresh,
-                    now + std::chrono::milliseconds(settings.refreshTtl).count());
-  return pair;
-}
-
-}  // namespace
 
 SignedIn Accounts::signIn(Area area, const std::string& userName, const std::string& password) {
   const auto key = throttleKey(area, trimBlanks(userName));
