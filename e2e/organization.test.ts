@@ -407,8 +407,19 @@ describe("the emergency-room accounts in Chromium against the local service", ()
     await confirmation.waitFor({ state: "detached" });
     expect(await userNamesShown()).toEqual([NEW_ROOM.userName]);
 
-    await bin.click();
-    await confirmation.getByRole("button", { name: "Delete emergency room", exact: true }).click();
+    // From the keyboard: the harmless choice has the focus, and Escape hands it back to the bin.
+    await bin.focus();
+    await page.keyboard.press("Enter");
+    await confirmation.waitFor();
+    await eventually(() => page.evaluate(() => document.activeElement?.textContent)).toBe("Cancel");
+    await page.keyboard.press("Escape");
+    await confirmation.waitFor({ state: "detached" });
+    await eventually(() => bin.evaluate((button) => button === document.activeElement)).toBe(true);
+    await page.keyboard.press("Enter");
+    await eventually(() => page.evaluate(() => document.activeElement?.textContent)).toBe("Cancel");
+    await page.keyboard.press("Tab");
+    await eventually(() => page.evaluate(() => document.activeElement?.textContent)).toBe("Delete emergency room");
+    await page.keyboard.press("Enter");
     await toasts().filter({ hasText: "Emergency room deleted successfully" }).waitFor();
     await eventually(bodyRows).toEqual([["No Results Found"]]);
     expect(await roomNamed(NEW_ROOM.userName)).toBeUndefined();
