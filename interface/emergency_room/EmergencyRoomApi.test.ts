@@ -2,10 +2,11 @@
 import { QueryClient } from "@tanstack/react-query";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { envelope, fakeService } from "../core/api/fakeService.testkit";
+import { useSessionStore } from "../core/session";
 import { changeLanguage } from "../kit/localization";
 import { showErrorToast } from "../kit/notifications";
 import {
-  CASES_REFRESH_MS,
+  casesRefreshInterval,
   EmergencyRoomApi,
   emergencyRoomKeys,
   emergencyRoomQueries,
@@ -34,7 +35,10 @@ beforeAll(async () => {
   await changeLanguage("en");
 });
 beforeEach(() => vi.mocked(showErrorToast).mockClear());
-afterEach(() => vi.unstubAllGlobals());
+afterEach(() => {
+  vi.unstubAllGlobals();
+  useSessionStore.getState().clearAuth();
+});
 
 describe("emergency-room query building", () => {
   const physiciansPage = (pageIndex: number, search: string) => () =>
@@ -220,9 +224,16 @@ describe("emergency-room cache entries", () => {
     service.answer("GET", `${AREA}/emergency-cases`, { status: 200, body: paged(rows, pagination) });
     const options = emergencyRoomQueries.emergencyCases(0, 10, "all", "3");
     expect(options.queryKey).toEqual(["emergency-cases", 0, 10, "all", "3"]);
-    expect(options.refetchInterval).toBe(CASES_REFRESH_MS);
+    expect(options.refetchInterval).toBe(casesRefreshInterval);
     expect(options.refetchIntervalInBackground).toBe(false);
     await expect(client().fetchQuery(options)).resolves.toEqual({ rows, pagination });
+  });
+
+  it("polls every 20 seconds only while the session holds an access token", () => {
+    useSessionStore.getState().setTokens("access-1", "refresh-1");
+    expect(casesRefreshInterval()).toBe(20_000);
+    useSessionStore.getState().clearAuth();
+    expect(casesRefreshInterval()).toBe(false);
   });
 
   it("keeps a page without data as an empty page without paging figures", async () => {

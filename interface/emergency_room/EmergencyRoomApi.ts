@@ -10,6 +10,7 @@ import {
   type Pagination,
   type QueryParameters,
 } from "../core";
+import { useSessionStore } from "../core/session";
 import type {
   CaseFilters,
   CaseUpdate,
@@ -182,6 +183,11 @@ export function caseFilters(statusFilter: string, hospitalFilter: string): CaseF
 
 export const CASES_REFRESH_MS = 20_000;
 
+// Once the session is gone every poll would only fail; the screen sends the user to sign in.
+export function casesRefreshInterval(): number | false {
+  return useSessionStore.getState().accessToken ? CASES_REFRESH_MS : false;
+}
+
 // Both workspaces use the hospital names for answers of different shape; the cache is emptied at
 // every sign-in and sign-out, so one account's entry never reaches the other.
 export const emergencyRoomKeys = {
@@ -229,7 +235,7 @@ export const emergencyRoomQueries = {
         const filters = caseFilters(statusFilter, hospitalFilter);
         return toListPage(await EmergencyRoomApi.getCasesWithDetails(pageIndex + 1, pageSize, filters));
       },
-      refetchInterval: CASES_REFRESH_MS,
+      refetchInterval: casesRefreshInterval,
       refetchIntervalInBackground: false,
     }),
   /** The whole answer; the case dialog loads it when it opens. */
