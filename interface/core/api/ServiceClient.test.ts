@@ -1,7 +1,7 @@
 import { HTTPError, TimeoutError } from "ky";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { BASE, envelope, fakeService, memorySession, signedIn, settle, type Answer } from "./fakeService.testkit";
-import { ServiceClient } from "./ServiceClient";
+import { ServiceClient, failureMessage } from "./ServiceClient";
 import type { SessionPort } from "./clientEnvironment";
 
 const ORG = "/api/organization";
@@ -120,6 +120,46 @@ describe("retries", () => {
       `Request failed with status code 400 Bad Request: POST ${BASE}/api/organization/emergency-rooms`,
     );
     expect(service.seen).toHaveLength(1);
+  });
+
+  it.each([
+    [
+      "an envelope with the service's words",
+      { success: false, error: { message: "The user name is already taken", code: "CONFLICT", statusCode: 409 } },
+      "The user name is already taken",
+    ],
+    ["an envelope without an error", { success: false }, null],
+    [
+      "an envelope with a blank message",
+      { success: false, error: { message: "  ", code: "X", statusCode: 409 } },
+      null,
+    ],
+    ["a body that is no envelope", ["taken"], null],
+    ["no body", undefined, null],
+  ])(
+    "a refusal with %s keeps the rejected-answer text and gives the service's words only when there are any",
+    async (_, body, words) => {
+      const service = fakeService();
+      service.answer("POST", `${ORG}/emergency-rooms`, { status: 409, body });
+      const { error } = await settle(clientFor(ORG).post("emergency-rooms", {}));
+      const rejected = `Request failed with status code 409 Conflict: POST ${BASE}/api/organization/emergency-rooms`;
+      expect(error).toBeInstanceOf(HTTPError);
+      expect((error as Error).message).toBe(rejected);
+      expect(failureMessage(error)).toBe(words ?? rejected);
+    },
+  );
+
+  it.each([
+    ["an error", new Error("Request timed out"), "Request timed out"],
+    [
+      "a service error object",
+      { message: "Invalid credentials", code: "AUTH", statusCode: 401 },
+      "Invalid credentials",
+    ],
+    ["a text", "broken", "broken"],
+    ["nothing", undefined, ""],
+  ])("the words of a failure that is %s", (_, failure, words) => {
+    expect(failureMessage(failure)).toBe(words);
   });
 
   it("gives up after three attempts at a 500", async () => {

@@ -1,4 +1,5 @@
-import ky, { isHTTPError, type BeforeRetryState, type KyInstance, type KyResponse } from "ky";
+import ky, { isHTTPError, type BeforeRetryState, type HTTPError, type KyInstance, type KyResponse } from "ky";
+import { isEnvelope } from "./envelope";
 import { isTokenPair, requestTokenPair } from "./refreshTokenPair";
 import type { ClientEnvironment, SessionPort } from "./clientEnvironment";
 
@@ -34,6 +35,30 @@ function retryFor(method: string) {
 // ky retries every failure without an answer; a POST's ends here, after ky's first wait.
 function stopPostRetryWithoutAnswer({ request, error }: BeforeRetryState): void {
   if (request.method === "POST" && !isHTTPError(error)) throw error;
+}
+
+/** A refused answer's own words, when its body is an envelope that gives them. */
+export type ServiceRefusal = HTTPError & { serviceMessage?: string };
+
+// The failure keeps its rejected-answer text; the service's words go beside it, so a screen can
+// tell the user why ("The user name is already taken") instead of a status code and an address.
+async function keepServiceMessage(error: HTTPError): Promise<HTTPError> {
+  try {
+    const body: unknown = await error.response.clone().json();
+    const message = isEnvelope(body) ? body.error?.message : undefined;
+    if (typeof message === "string" && message.trim() !== "") (error as ServiceRefusal).serviceMessage = message;
+  } catch {
+    // Not JSON, or no body: the rejected-answer text is all there is.
+  }
+  return error;
+}
+
+/** What a screen says after "…: " when a call failed: the service's words when it gave any. */
+export function failureMessage(failure: unknown): string {
+  if (typeof failure !== "object" || failure === null) return failure == null ? "" : String(failure);
+  const { serviceMessage, message } = failure as { serviceMessage?: unknown; message?: unknown };
+  if (typeof serviceMessage === "string") return serviceMessage;
+  return message == null ? "" : String(message);
 }
 
 // One client per service area; everything about the session is read at each attempt.
@@ -83,6 +108,7 @@ export class ServiceClient {
       hooks: {
         beforeRequest: [(request) => this.setHeaders(request, session)],
         beforeRetry: [stopPostRetryWithoutAnswer],
+        beforeError: [keepServiceMessage],
         afterResponse: refreshOnUnauthorized
           ? [(request, _options, response) => this.cureUnauthorized(request, response, session)]
           : [],

@@ -1,7 +1,7 @@
 import { useQuery } from "@tanstack/react-query";
 import { useId, useState } from "react";
 import { useFormContext, useWatch } from "react-hook-form";
-import { listOf } from "../../core";
+import { failureMessage, listOf } from "../../core";
 import {
   FormControl,
   FormField,
@@ -183,6 +183,5 @@ export function LocationField({ latitudeKey, longitudeKey }: LocationFieldProps)
 
 /** The text of a failed save: the translated prefix, a colon, a blank and the failure's own words. */
 export function saveFailureText(failure: unknown, prefix: string): string {
-  const message = (failure as { message?: unknown } | null)?.message;
-  return `${prefix}: ${message == null ? "" : String(message)}`;
+  return `${prefix}: ${failureMessage(failure)}`;
 }

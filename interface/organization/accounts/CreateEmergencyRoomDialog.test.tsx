@@ -185,7 +185,7 @@ describe("create dialog: saving", () => {
     expect(field("Password")).toHaveValue("");
   });
 
-  // The service's own refusal arrives as an envelope; a rejected answer carries the client's HTTP text.
+  // A refusal is told in the service's words when it gives any, in either kind of answer; else the HTTP text.
   it.each([
     [
       "a service error",
@@ -201,7 +201,20 @@ describe("create dialog: saving", () => {
       /^An error occurred: User name already taken$/,
     ],
     [
-      "a rejected answer",
+      "a rejected answer in the service's words",
+      {
+        status: 409,
+        body: {
+          success: false,
+          data: null,
+          error: { message: "The user name is already taken", code: "CONFLICT", statusCode: 409 },
+          meta: {},
+        },
+      },
+      /^An error occurred: The user name is already taken$/,
+    ],
+    [
+      "a rejected answer without words",
       { status: 409, body: { success: false, data: null, meta: {} } },
       /^An error occurred: Request failed with status code 409 Conflict: POST \S+\/api\/organization\/emergency-rooms$/,
     ],
