@@ -1,5 +1,5 @@
 import { useQueryClient } from "@tanstack/react-query";
-import { useRef, useState } from "react";
+import { useCallback, useRef, useState } from "react";
 import { useTranslation } from "../kit/localization";
 import { showSuccessToast } from "../kit/notifications";
 import { OrganizationApi, organizationKeys } from "./OrganizationApi";
@@ -36,5 +36,6 @@ export function useEmergencyRoomDeletion() {
     mark(id, false);
   }
 
-  return { deleteRoom, isDeleting: (id: number) => deleting.has(id) };
+  const isDeleting = useCallback((id: number) => deleting.has(id), [deleting]);
+  return { deleteRoom, isDeleting };
 }
