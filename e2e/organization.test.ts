@@ -344,6 +344,7 @@ describe("the emergency-room accounts in Chromium against the local service", ()
     const map = (await dialog.locator(".leaflet-container").boundingBox())!;
     // East and north of the pin, which stands in the middle.
     await page.mouse.click(map.x + map.width / 2 + 80, map.y + map.height / 2 - 40);
+    await eventually(() => dialog.getByPlaceholder("خط الطول").inputValue()).not.toBe("46.6753");
     const latitude = Number(await dialog.getByPlaceholder("خط العرض").inputValue());
     const longitude = Number(await dialog.getByPlaceholder("خط الطول").inputValue());
     // At zoom 13 a pixel is 360 / 2^21 degrees of longitude.
@@ -443,11 +444,10 @@ describe("the emergency-room accounts in Chromium against the local service", ()
     const submit = dialog.getByRole("button", { name: "إنشاء غرفة طوارئ" });
     await submit.click();
 
-    // The call's own notice and the form's, which carries the refusal's status; the service's body
-    // is not read for a refused answer.
+    // The call's own notice, and the form's in the service's words, in the language of the request.
     await eventually(async () => (await toasts().allTextContents()).sort()).toEqual([
       "Error: Failed to create emergency room (UNEXPECTED_ERROR)",
-      `حدث خطأ: Request failed with status code 409 Conflict: POST ${serviceUrl}/api/organization/emergency-rooms`,
+      "حدث خطأ: اسم المستخدم مستخدم بالفعل",
     ]);
     await saveScreenshot(page, "organization-create-taken-name-ar");
     expect(await dialog.isVisible()).toBe(true);
