@@ -1,5 +1,5 @@
 import { rmSync } from "node:fs";
-import type { Locator, Page, Request } from "playwright-core";
+import type { Locator, Page, Request, Route } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 import { launchChromium, saveScreenshot, serveFolder, type BrowserSession, type StaticServer } from "./support";
 import { freePort } from "./support/ports";
@@ -306,6 +306,15 @@ describe("the emergency-room accounts in Chromium against the local service", ()
     let dialog = dialogTitled("إنشاء غرفة طوارئ جديدة");
     await mapShown(dialog);
     await saveScreenshot(page, "organization-create-dialog-ar");
+    // Closed without creating, the form keeps what was typed but the password.
+    await dialog.getByPlaceholder("أدخل اسم المستخدم").fill("kept-name");
+    await dialog.getByPlaceholder("أدخل كلمة المرور").fill(TAKEN_PASSWORD);
+    await page.keyboard.press("Escape");
+    await dialog.waitFor({ state: "detached" });
+    await page.getByRole("button", { name: "إنشاء غرفة طوارئ" }).click();
+    await mapShown(dialog);
+    expect(await dialog.getByPlaceholder("أدخل اسم المستخدم").inputValue()).toBe("kept-name");
+    expect(await dialog.getByPlaceholder("أدخل كلمة المرور").inputValue()).toBe("");
     await page.keyboard.press("Escape");
     await dialog.waitFor({ state: "detached" });
 
@@ -484,6 +493,33 @@ describe("the emergency-room accounts in Chromium against the local service", ()
     expect(await userNamesShown()).toEqual(BULK_ROOMS.slice(5, 15));
     expect(listRequests.slice(start)).toEqual(["?page=3&limit=10", "?page=2&limit=10"]);
     expect(await impossibleSummaries()).toEqual([]);
+    await chooseLanguage("en");
+  });
+
+  it("say in words why the list could not be loaded, in Arabic", async () => {
+    const isList = (url: URL) => url.pathname === "/api/organization/emergency-rooms";
+    const refuse = (route: Route) => route.fulfill({ status: 400, contentType: "application/json", body: "{}" });
+    await page.route(isList, refuse);
+    try {
+      await page.evaluate(() => localStorage.setItem("tekrin-language", "ar"));
+      await open("/er-rooms");
+      const failure = `Request failed with status code 400 Bad Request: GET ${serviceUrl}/api/organization/emergency-rooms?page=1&limit=10`;
+      await page
+        .getByRole("alert")
+        .filter({ hasText: `حدث خطأ: ${failure}` })
+        .waitFor();
+      // One notice per attempt from the call, then one from the screen once the retry has failed too.
+      await eventually(async () => (await toasts().allTextContents()).sort()).toEqual([
+        "Error: Failed to fetch emergency rooms (UNEXPECTED_ERROR)",
+        "Error: Failed to fetch emergency rooms (UNEXPECTED_ERROR)",
+        `Error: ${failure}`,
+      ]);
+      expect(await bodyRows()).toEqual([[`حدث خطأ: ${failure}`]]);
+      expect(await page.getByRole("button", { name: "الصفحة التالية" }).count()).toBe(0);
+      await saveScreenshot(page, "organization-rooms-list-failed-ar");
+    } finally {
+      await page.unroute(isList, refuse);
+    }
     await chooseLanguage("en");
   });
 });
