@@ -6,7 +6,7 @@ import { envelope, fakeService, type Answer } from "../core/api/fakeService.test
 import { changeLanguage } from "../kit/localization";
 import { showErrorText, showErrorToast, showSuccessToast } from "../kit/notifications";
 import type { EditEmergencyRoomDialogProps } from "./accounts";
-import { EmergencyRoomsList, pageWithinList } from "./EmergencyRoomsScreen";
+import { EmergencyRoomsList } from "./EmergencyRoomsScreen";
 
 vi.mock("../kit/notifications", async (importOriginal) => ({
   ...(await importOriginal<typeof import("../kit/notifications")>()),
@@ -246,17 +246,6 @@ describe("the accounts list stays inside the list", () => {
     expect(screen.getByRole("button", { name: "Go to page 2" })).toHaveAttribute("aria-current", "page");
     expect(screen.getByText("Showing 11 to 20 of 20 items")).toBeInTheDocument();
     expect(summaries).toEqual([]);
-  });
-
-  it.each<[number, number | undefined, number]>([
-    [3, 2, 2],
-    [3, 3, 3],
-    [1, 0, 1],
-    [4, 0, 4],
-    [2, undefined, 2],
-    [1, 5, 1],
-  ])("page %i with %s pages in the answer shows page %i", (current, total, shown) => {
-    expect(pageWithinList(current, total)).toBe(shown);
   });
 });
 

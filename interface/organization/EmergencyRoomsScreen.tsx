@@ -4,7 +4,7 @@ import { OrganizationFrame } from "../core";
 import { buildTableModel, ConfirmDialog, DataTable, SearchBox, SectionHeading } from "../kit/controls";
 import { useLanguage, useTranslation } from "../kit/localization";
 import { showErrorText } from "../kit/notifications";
-import { Pagination } from "../kit/pagination";
+import { Pagination, pageWithinList } from "../kit/pagination";
 import { CreateEmergencyRoomDialog, EditEmergencyRoomDialog } from "./accounts";
 import { emergencyRoomColumns, type EmergencyRoomRow } from "./emergencyRoomsTable";
 import { organizationQueries } from "./OrganizationApi";
@@ -16,11 +16,6 @@ const PAGE_SIZE = 10;
 function messageOf(failure: unknown): string {
   const message = (failure as { message?: unknown } | null)?.message;
   return message == null ? "" : String(message);
-}
-
-/** The page to show instead, when an answer says the list ends before the current page. */
-export function pageWithinList(currentPage: number, totalPages: number | undefined): number {
-  return totalPages !== undefined && totalPages >= 1 && totalPages < currentPage ? totalPages : currentPage;
 }
 
 export default function EmergencyRoomsScreen() {

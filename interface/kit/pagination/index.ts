@@ -1,1 +1,2 @@
 export { Pagination, pageSummary, pageWindow, type PageSummary, type PaginationProps } from "./Pagination";
+export { pageWithinList } from "./pageWithinList";
