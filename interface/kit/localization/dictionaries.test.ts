@@ -35,9 +35,9 @@ function placeholders(text: string): string[] {
 }
 
 describe("the key list fixture", () => {
-  it("holds 227 distinct keys with three columns each", () => {
+  it("holds 234 distinct keys with three columns each", () => {
     expect(new Set(rows.map((row) => row.key)).size).toBe(rows.length);
-    expect(rows).toHaveLength(227);
+    expect(rows).toHaveLength(234);
     for (const row of rows) expect(row.ar, row.key).toBeTypeOf("string");
   });
 });
@@ -88,7 +88,7 @@ describe("English and Arabic together", () => {
   });
 
   it.each(["en", "ar"] as const)(
-    "have placeholders only in the texts that name a page or an account (%s)",
+    "have placeholders only in the texts that name a page, an account or a physician (%s)",
     (language) => {
       const withPlaceholders = Object.fromEntries(
         [...dictionaries[language]]
@@ -101,6 +101,9 @@ describe("English and Arabic together", () => {
         "organization.emergencyRooms.actions.edit": ["userName"],
         "organization.emergencyRooms.actions.delete": ["userName"],
         "organization.emergencyRooms.delete.description": ["userName"],
+        "er.physicians.actions.edit": ["drName"],
+        "er.physicians.actions.delete": ["drName"],
+        "er.physicians.delete.description": ["drName"],
       });
     },
   );
