@@ -3,13 +3,22 @@ SERVICE_URL ?= http://127.0.0.1:8787
 SUPPORT_EMAIL ?= support@tekrin.app
 export SERVICE_URL SUPPORT_EMAIL
 
-.PHONY: run test build bench clean bootstrap native FORCE
+.PHONY: run test build bench clean bootstrap bootstrap-debian bootstrap-npm native service-program FORCE
+
+# Two branches run side by side: npm and the interface build keep about one core
+# busy, and the service, which needs neither, compiles on the other.
+MAKEFLAGS += -j2
 
 # Only the two programs: tests, the fuzzer and the benchmarks wait for make test and make bench.
 build: native
 
-bootstrap:
-	@scripts/bootstrap
+bootstrap: bootstrap-debian bootstrap-npm
+
+bootstrap-debian:
+	@scripts/bootstrap debian
+
+bootstrap-npm:
+	@scripts/bootstrap npm
 
 # What the interface build reads; tests and the gallery never reach the bundle.
 # Folders count too: a file added or removed changes its folder's time.
@@ -25,14 +34,17 @@ build/interface-settings: FORCE
 	@if cmp -s $@.new $@; then rm $@.new; else mv $@.new $@; fi
 
 # Vite empties interface/dist and writes index.html last, so index.html stands for the whole build.
-interface/dist/index.html: $(interface_inputs) build/interface-settings | bootstrap
+interface/dist/index.html: $(interface_inputs) build/interface-settings | bootstrap-debian bootstrap-npm
 	@npm run --silent build
 
 # Configured once; afterwards Ninja re-runs CMake itself when a CMakeLists.txt changes.
-build/build.ninja: | bootstrap
+build/build.ninja: | bootstrap-debian
 	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 
-native: build/build.ninja interface/dist/index.html
+service-program: build/build.ninja
+	@cmake --build build --target tekrin-service
+
+native: service-program interface/dist/index.html
 	@cmake --build build --target tekrin-desktop tekrin-service
 
 run: build
