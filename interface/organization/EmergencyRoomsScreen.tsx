@@ -1,6 +1,6 @@
 import { useQuery } from "@tanstack/react-query";
 import { useEffect, useMemo, useRef, useState } from "react";
-import { OrganizationFrame } from "../core";
+import { OrganizationFrame, failureMessage } from "../core";
 import { buildTableModel, ConfirmDialog, DataTable, SearchBox, SectionHeading } from "../kit/controls";
 import { useLanguage, useTranslation } from "../kit/localization";
 import { showErrorText } from "../kit/notifications";
@@ -11,12 +11,6 @@ import { organizationQueries } from "./OrganizationApi";
 import { useEmergencyRoomDeletion } from "./useEmergencyRoomDeletion";
 
 const PAGE_SIZE = 10;
-
-// A service error carries its message as a field; a transport failure is an Error.
-function messageOf(failure: unknown): string {
-  const message = (failure as { message?: unknown } | null)?.message;
-  return message == null ? "" : String(message);
-}
 
 export default function EmergencyRoomsScreen() {
   return (
@@ -50,7 +44,7 @@ export function EmergencyRoomsList() {
   useEffect(() => {
     if (list.status !== "error" || list.errorUpdatedAt <= reportedFailure.current) return;
     reportedFailure.current = list.errorUpdatedAt;
-    showErrorText(`Error: ${messageOf(list.error)}`);
+    showErrorText(`Error: ${failureMessage(list.error)}`);
   }, [list.status, list.errorUpdatedAt, list.error]);
 
   const columns = useMemo(
@@ -66,7 +60,7 @@ export function EmergencyRoomsList() {
 
   const failure =
     list.status === "error" && list.data === undefined
-      ? `${t("organization.emergencyRooms.messages.error")}: ${messageOf(list.error)}`
+      ? `${t("organization.emergencyRooms.messages.error")}: ${failureMessage(list.error)}`
       : undefined;
 
   const search = (text: string) => {

@@ -1,24 +1,20 @@
 import { Pencil, Trash2 } from "lucide-react";
-import type { NameTranslation } from "../core";
+import { nameInLanguage } from "../core";
 import { Button, type DataTableColumn } from "../kit/controls";
-import type { EmergencyRoomPage, TranslatedName } from "./OrganizationApi";
+import type { EmergencyRoomPage } from "./OrganizationApi";
 
 export type EmergencyRoomRow = EmergencyRoomPage["rooms"][number];
 
 type Translate = (key: string, options?: Record<string, unknown>) => string;
 
-function nameIn(translated: TranslatedName | null | undefined, language: string): string | undefined {
-  return translated?.translations?.find((entry: NameTranslation) => entry.language === language)?.name;
-}
-
 /** The type's name in the interface language; a type without one shows nothing. */
 export function typeNameOf(room: EmergencyRoomRow, language: string): string {
-  return nameIn(room.standardType, language) ?? "";
+  return nameInLanguage(room.standardType, language) ?? "";
 }
 
 /** The hospital's name in the interface language, or "N/A" for a room without one. */
 export function hospitalNameOf(room: EmergencyRoomRow, language: string): string {
-  return nameIn(room.hospital, language) ?? "N/A";
+  return nameInLanguage(room.hospital, language) ?? "N/A";
 }
 
 export interface RowActions {

@@ -4,6 +4,14 @@ export interface NameTranslation {
   name: string;
 }
 
+/** The record's name in the given language; nothing when it has none in that language. */
+export function nameInLanguage(
+  record: { translations?: NameTranslation[] | null } | null | undefined,
+  language: string,
+): string | undefined {
+  return record?.translations?.find((entry) => entry.language === language)?.name;
+}
+
 /** A hospital of the organization, as both areas list it. */
 export interface Hospital {
   id: number;

@@ -1,7 +1,7 @@
 import { useQuery } from "@tanstack/react-query";
 import { useId, useState } from "react";
 import { useFormContext, useWatch } from "react-hook-form";
-import { failureMessage, listOf } from "../../core";
+import { failureMessage, listOf, nameInLanguage } from "../../core";
 import {
   FormControl,
   FormField,
@@ -67,7 +67,8 @@ export function useHospitalNames() {
 
 export function HospitalField() {
   const { t } = useTranslation();
-  const dir = directionOf(useLanguage());
+  const language = useLanguage();
+  const dir = directionOf(language);
   const { control } = useFormContext<EmergencyRoomDetailsInput>();
   const hospitals = useHospitalNames();
   return (
@@ -86,7 +87,8 @@ export function HospitalField() {
             <SelectContent dir={dir}>
               {listOf(hospitals.data).map((hospital) => (
                 <SelectItem key={hospital.id} value={String(hospital.id)}>
-                  {hospital.name}
+                  {/* The cached names came in the language of their first load, which may not be today's. */}
+                  {nameInLanguage(hospital, language) ?? hospital.name}
                 </SelectItem>
               ))}
             </SelectContent>

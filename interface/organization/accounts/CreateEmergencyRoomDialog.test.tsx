@@ -46,6 +46,36 @@ function submitButton() {
 }
 
 describe("create dialog: opening and rules", () => {
+  // The hospitals stay cached across a language switch, with `name` in the language they were loaded in.
+  it("names each hospital in the interface language, and by its loaded name when it has no such translation", async () => {
+    const view = renderAccountDialog(<CreateEmergencyRoomDialog />, {
+      hospitals: {
+        status: 200,
+        body: envelope([
+          {
+            id: 5,
+            name: "North Hospital",
+            translations: [
+              { language: "en", name: "North Hospital" },
+              { language: "ar", name: "مستشفى الشمال" },
+            ],
+          },
+          { id: 6, name: "South Hospital", translations: [{ language: "en", name: "South Hospital" }] },
+        ]),
+      },
+    });
+    try {
+      await act(() => changeLanguage("ar"));
+      await view.user.click(await screen.findByRole("button", { name: "إنشاء غرفة طوارئ" }));
+      const dialog = await screen.findByRole("dialog");
+      await view.user.click(within(dialog).getByRole("combobox", { name: "المستشفى" }));
+      const options = await screen.findAllByRole("option");
+      expect(options.map((option) => option.textContent)).toEqual(["مستشفى الشمال", "South Hospital"]);
+    } finally {
+      await act(() => changeLanguage("en"));
+    }
+  });
+
   it("says Loading... on its trigger until the hospitals arrive, then opens on the default centre", async () => {
     let release = () => {};
     const view = renderAccountDialog(<CreateEmergencyRoomDialog />, {
