@@ -1,4 +1,5 @@
 /// <reference types="vitest/config" />
+import { availableParallelism } from "node:os";
 import { fileURLToPath } from "node:url";
 import { defineConfig } from "vite";
 import react from "@vitejs/plugin-react";
@@ -35,6 +36,9 @@ export default defineConfig({
   },
   test: {
     root,
+    // Vitest keeps a core for itself by default, which leaves one worker on a two-core
+    // machine; the files are separate processes and share nothing, so every core runs one.
+    maxWorkers: availableParallelism(),
     projects: [
       {
         extends: true,
