@@ -1,5 +1,10 @@
 import { EmergencyRoomFrame } from "../core/frames/EmergencyRoomFrame";
+import { PhysiciansList } from "./physicians";
 
 export default function PhysiciansScreen() {
-  return <EmergencyRoomFrame />;
+  return (
+    <EmergencyRoomFrame>
+      <PhysiciansList />
+    </EmergencyRoomFrame>
+  );
 }

@@ -1,0 +1,101 @@
+import { useQuery } from "@tanstack/react-query";
+import { useFormContext } from "react-hook-form";
+import { nameInLanguage, type Hospital } from "../../core";
+import {
+  FormControl,
+  FormField,
+  FormItem,
+  FormLabel,
+  FormMessage,
+  Input,
+  Select,
+  SelectContent,
+  SelectItem,
+  SelectTrigger,
+  SelectValue,
+} from "../../kit/controls";
+import { directionOf, useLanguage, useTranslation } from "../../kit/localization";
+import { emergencyRoomQueries } from "../EmergencyRoomApi";
+import type { PhysicianFormValues } from "../physicianForm";
+
+/** The hospital choices both dialogs share: the whole answer, read once per cache lifetime. */
+export function useHospitalChoices() {
+  return useQuery(emergencyRoomQueries.hospitalsNames());
+}
+
+/** The create and the edit form word their labels under their own keys. */
+export type PhysicianFormKind = "create" | "edit";
+
+function TextField({ name, kind }: { name: "drName" | "specialtyName"; kind: PhysicianFormKind }) {
+  const { t } = useTranslation();
+  const { control } = useFormContext<PhysicianFormValues>();
+  const prefix = `er.physicians.${kind}.form.${name === "drName" ? "name" : "specialty"}`;
+  return (
+    <FormField
+      control={control}
+      name={name}
+      render={({ field }) => (
+        <FormItem>
+          <FormLabel>{t(`${prefix}.label`)}</FormLabel>
+          <FormControl>
+            <Input {...field} autoComplete="off" placeholder={t(`${prefix}.placeholder`)} />
+          </FormControl>
+          <FormMessage />
+        </FormItem>
+      )}
+    />
+  );
+}
+
+function HospitalField({ kind, hospitals }: { kind: PhysicianFormKind; hospitals: readonly Hospital[] }) {
+  const { t } = useTranslation();
+  const language = useLanguage();
+  const dir = directionOf(language);
+  const { control } = useFormContext<PhysicianFormValues>();
+  return (
+    <FormField
+      control={control}
+      name="hospitalId"
+      render={({ field }) => (
+        <FormItem>
+          <FormLabel>{t(`er.physicians.${kind}.form.hospital.label`)}</FormLabel>
+          <Select dir={dir} value={field.value} onValueChange={field.onChange}>
+            <FormControl>
+              <SelectTrigger ref={field.ref} onBlur={field.onBlur}>
+                <SelectValue placeholder={t(`er.physicians.${kind}.form.hospital.placeholder`)} />
+              </SelectTrigger>
+            </FormControl>
+            <SelectContent dir={dir}>
+              {hospitals.map((hospital) => (
+                <SelectItem key={hospital.id} value={String(hospital.id)}>
+                  {nameInLanguage(hospital, language) ?? hospital.name}
+                </SelectItem>
+              ))}
+            </SelectContent>
+          </Select>
+          <FormMessage />
+        </FormItem>
+      )}
+    />
+  );
+}
+
+export interface PhysicianFormFieldsProps {
+  kind: PhysicianFormKind;
+  /**
+   * The choices, read by the dialog: a field of its own reading them would, after a failed load,
+   * try again each time it is drawn, and the dialog would swap its form for "Loading..." for ever.
+   */
+  hospitals: readonly Hospital[];
+}
+
+/** Name and speciality on the first row, the hospital on the second. */
+export function PhysicianFormFields({ kind, hospitals }: PhysicianFormFieldsProps) {
+  return (
+    <div className="grid gap-4 sm:grid-cols-2">
+      <TextField name="drName" kind={kind} />
+      <TextField name="specialtyName" kind={kind} />
+      <HospitalField kind={kind} hospitals={hospitals} />
+    </div>
+  );
+}

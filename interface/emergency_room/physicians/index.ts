@@ -1,0 +1,3 @@
+export { CreatePhysicianDialog } from "./CreatePhysicianDialog";
+export { EditPhysicianDialog, type EditPhysicianDialogProps } from "./EditPhysicianDialog";
+export { PhysiciansList } from "./PhysiciansList";

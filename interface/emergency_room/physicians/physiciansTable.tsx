@@ -1,0 +1,67 @@
+import { Pencil, Trash2 } from "lucide-react";
+import { nameInLanguage } from "../../core";
+import { Button, type DataTableColumn } from "../../kit/controls";
+import type { Physician } from "../records";
+
+type Translate = (key: string, options?: Record<string, unknown>) => string;
+
+/** The physician's hospital in the interface language, or "N/A" in both languages. */
+export function physicianHospitalName(physician: Physician, language: string): string {
+  return nameInLanguage(physician.hospital, language) ?? "N/A";
+}
+
+export interface PhysicianRowActions {
+  onEdit: (physician: Physician) => void;
+  onDelete: (physician: Physician) => void;
+  /** A row whose delete is running: its buttons wait for the answer. */
+  isDeleting: (physician: Physician) => boolean;
+}
+
+export function physicianColumns(
+  t: Translate,
+  language: string,
+  actions: PhysicianRowActions,
+): DataTableColumn<Physician>[] {
+  return [
+    { id: "name", header: t("er.physicians.table.columns.name"), cell: (physician) => physician.drName },
+    {
+      id: "specialty",
+      header: t("er.physicians.table.columns.specialty"),
+      cell: (physician) => physician.specialtyName,
+    },
+    {
+      id: "hospital",
+      header: t("er.physicians.table.columns.hospital"),
+      cell: (physician) => physicianHospitalName(physician, language),
+    },
+    {
+      id: "actions",
+      header: t("er.physicians.table.columns.actions"),
+      cell: (physician) => {
+        const busy = actions.isDeleting(physician);
+        return (
+          <div className="flex items-center gap-1">
+            <Button
+              variant="light-ghost"
+              size="small-icon"
+              aria-label={t("er.physicians.actions.edit", { drName: physician.drName })}
+              disabled={busy}
+              onClick={() => actions.onEdit(physician)}
+            >
+              <Pencil aria-hidden="true" className="size-4" />
+            </Button>
+            <Button
+              variant="light-ghost"
+              size="small-icon"
+              aria-label={t("er.physicians.actions.delete", { drName: physician.drName })}
+              disabled={busy}
+              onClick={() => actions.onDelete(physician)}
+            >
+              <Trash2 aria-hidden="true" className="size-4" />
+            </Button>
+          </div>
+        );
+      },
+    },
+  ];
+}
