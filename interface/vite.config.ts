@@ -39,6 +39,9 @@ export default defineConfig({
     // Vitest keeps a core for itself by default, which leaves one worker on a two-core
     // machine; the files are separate processes and share nothing, so every core runs one.
     maxWorkers: availableParallelism(),
+    // A test's first lazy screen is compiled on demand, which took more than the default
+    // 5 s on a loaded two-core machine; waits still end as soon as their condition holds.
+    testTimeout: 20_000,
     projects: [
       {
         extends: true,
