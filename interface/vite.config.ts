@@ -39,8 +39,8 @@ export default defineConfig({
     // Vitest keeps a core for itself by default, which leaves one worker on a two-core
     // machine; the files are separate processes and share nothing, so every core runs one.
     maxWorkers: availableParallelism(),
-    // A test's first lazy screen is compiled on demand, which took more than the default
-    // 5 s on a loaded two-core machine; waits still end as soon as their condition holds.
+    // Waits for a condition give up after 5 s (test-setup.ts); with Vitest's default 5 s
+    // ceiling per test a failed wait showed as a bare time-out instead of its own error.
     testTimeout: 20_000,
     projects: [
       {
