@@ -97,13 +97,19 @@ function submit(name: RegExp) {
 }
 
 describe("creating a physician", () => {
-  it("says Loading... in place of its button until the hospitals arrive", async () => {
+  it("says Loading... in place of its button and of the edit form until the hospitals arrive", async () => {
     let release = () => {};
     const held = new Promise<void>((resolve) => (release = resolve));
     const shown = await listOf([SALEM], { hospitals: [{ status: 200, body: envelope(HOSPITAL_LIST), after: held }] });
     expect(screen.getByRole("button", { name: "Loading..." })).toBeInTheDocument();
     expect(screen.queryByRole("button", { name: "Create Physician" })).toBeNull();
+    const editing = await openEdit(shown, "Dr. Salem");
+    expect(editing).toHaveTextContent("Loading...");
+    expect(within(editing).queryByRole("textbox")).toBeNull();
     act(() => release());
+    expect(await within(editing).findByRole("textbox", { name: "Doctor Name" })).toHaveValue("Dr. Salem");
+    await shown.user.keyboard("{Escape}");
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
     const dialog = await openCreate(shown);
     expect(field("Doctor Name")).toHaveValue("");
     expect(field("Doctor Name")).toHaveAttribute("placeholder", "Enter doctor name");
