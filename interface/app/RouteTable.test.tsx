@@ -81,9 +81,9 @@ describe("workspace frames", () => {
 
   it("switches the language from the sidebar without leaving the screen", async () => {
     renderRoot("/er-rooms", organizationSession);
-    await screen.findByText("Emergency Rooms");
+    await screen.findByRole("heading", { name: "Emergency Rooms" });
     await act(async () => fireEvent.click(screen.getByRole("button", { name: "عربي" })));
-    expect(await screen.findByText("غرف الطوارئ")).toBeTruthy();
+    expect(await screen.findByRole("heading", { name: "غرف الطوارئ" })).toBeTruthy();
     expect(document.documentElement.dir).toBe("rtl");
     expect(screen.getByTestId("path").textContent).toBe("/er-rooms");
     await act(() => changeLanguage("en"));
