@@ -1,7 +1,8 @@
 import { spawn, spawnSync, type ChildProcess } from "node:child_process";
-import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { cpSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { inject } from "vitest";
 import { buildDir, projectRoot, serviceProgram } from "./paths";
 
 export interface RunningService {
@@ -61,9 +62,10 @@ export async function startService(port: number, extraOptions: string[] = []): P
   };
 }
 
-/** Builds the interface into a fresh folder, pointed at the service on the given port. */
-export function buildInterfaceFor(serviceUrl: string): string {
-  const outDir = mkdtempSync(join(tmpdir(), "tekrin-interface-"));
+// The address the shared build carries until a copy is pointed at a real service.
+const STAND_IN_URL = "http://service.tekrin-e2e.invalid";
+
+function viteBuild(outDir: string, serviceUrl: string): void {
   const result = spawnSync(
     "npx",
     [
@@ -80,5 +82,34 @@ export function buildInterfaceFor(serviceUrl: string): string {
     { cwd: projectRoot, stdio: "inherit", env: { ...process.env, SERVICE_URL: serviceUrl } },
   );
   if (result.status !== 0) throw new Error(`interface build failed with status ${result.status}`);
+}
+
+// Built from the sources once per run of the suite, on first use: each build took
+// about 15 s of the two cores, once for every file with browser flows.
+function sharedBuild(): string {
+  const folder = join(inject("interfaceTemplateDir"), "interface");
+  if (!existsSync(join(folder, "index.html"))) viteBuild(folder, STAND_IN_URL);
+  return folder;
+}
+
+/**
+ * The interface, built from the sources in this run, in a fresh folder of the caller's
+ * own, pointed at the service at the given address.
+ */
+export function buildInterfaceFor(serviceUrl: string): string {
+  const outDir = mkdtempSync(join(tmpdir(), "tekrin-interface-"));
+  cpSync(sharedBuild(), outDir, { recursive: true });
+  let pointed = 0;
+  for (const entry of readdirSync(outDir, { recursive: true, withFileTypes: true })) {
+    if (!entry.isFile() || !/\.(js|html)$/.test(entry.name)) continue;
+    const file = join(entry.parentPath, entry.name);
+    const text = readFileSync(file, "utf8");
+    if (!text.includes(STAND_IN_URL)) continue;
+    writeFileSync(file, text.replaceAll(STAND_IN_URL, serviceUrl));
+    pointed += 1;
+  }
+  // A bundle that no longer carries the address as one string would keep calling nowhere.
+  if (pointed === 0)
+    throw new Error(`the built interface does not hold ${STAND_IN_URL}; it cannot be pointed at ${serviceUrl}`);
   return outDir;
 }
