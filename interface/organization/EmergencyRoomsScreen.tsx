@@ -1,6 +1,6 @@
 import { useQuery } from "@tanstack/react-query";
-import { useEffect, useMemo, useRef, useState } from "react";
-import { OrganizationFrame, failureMessage } from "../core";
+import { useMemo, useState } from "react";
+import { OrganizationFrame, failedLoadOf, useFailedLoadNotice } from "../core";
 import { buildTableModel, ConfirmDialog, DataTable, SearchBox, SectionHeading } from "../kit/controls";
 import { useLanguage, useTranslation } from "../kit/localization";
 import { showErrorText } from "../kit/notifications";
@@ -11,6 +11,9 @@ import { organizationQueries } from "./OrganizationApi";
 import { useEmergencyRoomDeletion } from "./useEmergencyRoomDeletion";
 
 const PAGE_SIZE = 10;
+
+// The notice's prefix is fixed text in both languages.
+const notifyFailedLoad = (message: string) => showErrorText(`Error: ${message}`);
 
 export default function EmergencyRoomsScreen() {
   return (
@@ -38,14 +41,7 @@ export function EmergencyRoomsList() {
   const pageInList = pageWithinList(currentPage, pagination?.total_pages);
   if (pageInList !== currentPage) setCurrentPage(pageInList);
 
-  // One notice per failed load, after its retry; a failure already in the cache when the screen
-  // opens was reported when it happened.
-  const reportedFailure = useRef(list.errorUpdatedAt);
-  useEffect(() => {
-    if (list.status !== "error" || list.errorUpdatedAt <= reportedFailure.current) return;
-    reportedFailure.current = list.errorUpdatedAt;
-    showErrorText(`Error: ${failureMessage(list.error)}`);
-  }, [list.status, list.errorUpdatedAt, list.error]);
+  useFailedLoadNotice(list, notifyFailedLoad);
 
   const columns = useMemo(
     () =>
@@ -58,10 +54,9 @@ export function EmergencyRoomsList() {
   );
   const table = useMemo(() => buildTableModel(rooms, columns, { rowId: (room) => String(room.id) }), [rooms, columns]);
 
+  const { neverLoaded } = failedLoadOf(list);
   const failure =
-    list.status === "error" && list.data === undefined
-      ? `${t("organization.emergencyRooms.messages.error")}: ${failureMessage(list.error)}`
-      : undefined;
+    neverLoaded === undefined ? undefined : `${t("organization.emergencyRooms.messages.error")}: ${neverLoaded}`;
 
   const search = (text: string) => {
     setSearchText(text);

@@ -1,6 +1,5 @@
-import { Pencil, Trash2 } from "lucide-react";
 import { nameInLanguage } from "../core";
-import { Button, type DataTableColumn } from "../kit/controls";
+import { RowActions, type DataTableColumn } from "../kit/controls";
 import type { EmergencyRoomPage } from "./OrganizationApi";
 
 export type EmergencyRoomRow = EmergencyRoomPage["rooms"][number];
@@ -40,31 +39,15 @@ export function emergencyRoomColumns(
     {
       id: "actions",
       header: "",
-      cell: (room) => {
-        const busy = actions.isDeleting(room);
-        return (
-          <div className="flex items-center gap-1">
-            <Button
-              variant="light-ghost"
-              size="small-icon"
-              aria-label={t("organization.emergencyRooms.actions.edit", { userName: room.userName })}
-              disabled={busy}
-              onClick={() => actions.onEdit(room)}
-            >
-              <Pencil aria-hidden="true" className="size-4" />
-            </Button>
-            <Button
-              variant="light-ghost"
-              size="small-icon"
-              aria-label={t("organization.emergencyRooms.actions.delete", { userName: room.userName })}
-              disabled={busy}
-              onClick={() => actions.onDelete(room)}
-            >
-              <Trash2 aria-hidden="true" className="size-4" />
-            </Button>
-          </div>
-        );
-      },
+      cell: (room) => (
+        <RowActions
+          editLabel={t("organization.emergencyRooms.actions.edit", { userName: room.userName })}
+          deleteLabel={t("organization.emergencyRooms.actions.delete", { userName: room.userName })}
+          busy={actions.isDeleting(room)}
+          onEdit={() => actions.onEdit(room)}
+          onDelete={() => actions.onDelete(room)}
+        />
+      ),
     },
   ];
 }

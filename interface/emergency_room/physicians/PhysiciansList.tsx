@@ -1,6 +1,6 @@
 import { useQuery } from "@tanstack/react-query";
-import { useEffect, useMemo, useRef, useState } from "react";
-import { failureMessage } from "../../core";
+import { useMemo, useState } from "react";
+import { failedLoadOf, useFailedLoadNotice } from "../../core";
 import { buildTableModel, ConfirmDialog, DataTable, SearchBox, SectionHeading } from "../../kit/controls";
 import { useLanguage, useTranslation } from "../../kit/localization";
 import { showErrorText } from "../../kit/notifications";
@@ -33,14 +33,7 @@ export function PhysiciansList() {
   const pageInList = pageWithinList(currentPage, pagination?.total_pages);
   if (pageInList !== currentPage) setCurrentPage(pageInList);
 
-  // One notice per failed load, after its retry; a failure already in the cache when the screen
-  // opens was reported when it happened.
-  const reportedFailure = useRef(list.errorUpdatedAt);
-  useEffect(() => {
-    if (list.status !== "error" || list.errorUpdatedAt <= reportedFailure.current) return;
-    reportedFailure.current = list.errorUpdatedAt;
-    showErrorText(failureMessage(list.error));
-  }, [list.status, list.errorUpdatedAt, list.error]);
+  useFailedLoadNotice(list, showErrorText);
 
   const columns = useMemo(
     () =>
@@ -57,9 +50,8 @@ export function PhysiciansList() {
   );
 
   // A list that never loaded says why; one that loaded before keeps its rows and says they may be old.
-  const neverLoaded = list.status === "error" && list.data === undefined;
-  const failure = neverLoaded ? `${t("er.physicians.messages.loadError")}: ${failureMessage(list.error)}` : undefined;
-  const notCurrent = list.status === "error" && list.data !== undefined;
+  const { neverLoaded, notCurrent } = failedLoadOf(list);
+  const failure = neverLoaded === undefined ? undefined : `${t("er.physicians.messages.loadError")}: ${neverLoaded}`;
 
   const search = (text: string) => {
     setSearchText(text);

@@ -1,6 +1,5 @@
-import { Pencil, Trash2 } from "lucide-react";
 import { nameInLanguage } from "../../core";
-import { Button, type DataTableColumn } from "../../kit/controls";
+import { RowActions, type DataTableColumn } from "../../kit/controls";
 import type { Physician } from "../records";
 
 type Translate = (key: string, options?: Record<string, unknown>) => string;
@@ -37,31 +36,15 @@ export function physicianColumns(
     {
       id: "actions",
       header: t("er.physicians.table.columns.actions"),
-      cell: (physician) => {
-        const busy = actions.isDeleting(physician);
-        return (
-          <div className="flex items-center gap-1">
-            <Button
-              variant="light-ghost"
-              size="small-icon"
-              aria-label={t("er.physicians.actions.edit", { drName: physician.drName })}
-              disabled={busy}
-              onClick={() => actions.onEdit(physician)}
-            >
-              <Pencil aria-hidden="true" className="size-4" />
-            </Button>
-            <Button
-              variant="light-ghost"
-              size="small-icon"
-              aria-label={t("er.physicians.actions.delete", { drName: physician.drName })}
-              disabled={busy}
-              onClick={() => actions.onDelete(physician)}
-            >
-              <Trash2 aria-hidden="true" className="size-4" />
-            </Button>
-          </div>
-        );
-      },
+      cell: (physician) => (
+        <RowActions
+          editLabel={t("er.physicians.actions.edit", { drName: physician.drName })}
+          deleteLabel={t("er.physicians.actions.delete", { drName: physician.drName })}
+          busy={actions.isDeleting(physician)}
+          onEdit={() => actions.onEdit(physician)}
+          onDelete={() => actions.onDelete(physician)}
+        />
+      ),
     },
   ];
 }
