@@ -4,8 +4,7 @@ import { useEffect, useRef, useState } from "react";
 import { useForm } from "react-hook-form";
 import { Link, useNavigate } from "react-router";
 import { Button } from "../../kit/controls/Button";
-import { Form, FormControl, FormField, FormItem, FormLabel, FormMessage } from "../../kit/controls/Form";
-import { Input } from "../../kit/controls/Input";
+import { Form, InputField } from "../../kit/controls/Form";
 import { LanguageToggle, useTranslation } from "../../kit/localization";
 import { showPlainSuccess } from "../../kit/notifications";
 import type { Role } from "../session";
@@ -13,6 +12,8 @@ import { homePathForRole } from "../auth/accessRules";
 import { useAuth } from "../auth/useAuth";
 import { loginSchema, signInErrorText, type LoginInput, type LoginValues } from "./loginSchema";
 import { SignInBackground } from "./SignInBackground";
+
+const INVALID_LOOK = "border-red-400 hover:border-red-400 focus:border-red-400";
 
 export interface LoginFormProps {
   role: Role;
@@ -78,48 +79,26 @@ export function LoginForm({ role }: LoginFormProps) {
         <Form {...form}>
           {/* The handler is made on submit, not during render, because submit reads refs. */}
           <form noValidate onSubmit={(event) => void form.handleSubmit(submit)(event)} className="flex flex-col gap-4">
-            <FormField
+            <InputField
               control={form.control}
               name="userName"
-              render={({ field, fieldState }) => (
-                <FormItem>
-                  <FormLabel>{t("auth.username")}</FormLabel>
-                  <FormControl>
-                    <Input
-                      {...field}
-                      autoComplete="username"
-                      placeholder={t("auth.usernamePlaceholder")}
-                      disabled={busy}
-                      className={
-                        fieldState.error ? "h-12 border-red-400 hover:border-red-400 focus:border-red-400" : "h-12"
-                      }
-                    />
-                  </FormControl>
-                  <FormMessage />
-                </FormItem>
-              )}
+              label={t("auth.username")}
+              autoComplete="username"
+              placeholder={t("auth.usernamePlaceholder")}
+              disabled={busy}
+              className="h-12"
+              invalidClassName={INVALID_LOOK}
             />
-            <FormField
+            <InputField
               control={form.control}
               name="password"
-              render={({ field, fieldState }) => (
-                <FormItem>
-                  <FormLabel>{t("auth.password")}</FormLabel>
-                  <FormControl>
-                    <Input
-                      {...field}
-                      type="password"
-                      autoComplete="current-password"
-                      placeholder={t("auth.passwordPlaceholder")}
-                      disabled={busy}
-                      className={
-                        fieldState.error ? "h-12 border-red-400 hover:border-red-400 focus:border-red-400" : "h-12"
-                      }
-                    />
-                  </FormControl>
-                  <FormMessage />
-                </FormItem>
-              )}
+              label={t("auth.password")}
+              type="password"
+              autoComplete="current-password"
+              placeholder={t("auth.passwordPlaceholder")}
+              disabled={busy}
+              className="h-12"
+              invalidClassName={INVALID_LOOK}
             />
             <Button type="submit" disabled={busy} className="h-12 w-full">
               {busy ? t("auth.loggingIn") : t("auth.login")}

@@ -7,7 +7,7 @@ import {
   FormItem,
   FormLabel,
   FormMessage,
-  Input,
+  InputField,
   Select,
   SelectContent,
   SelectItem,
@@ -31,18 +31,12 @@ function TextField({ name, kind }: { name: "drName" | "specialtyName"; kind: Phy
   const { control } = useFormContext<PhysicianFormValues>();
   const prefix = `er.physicians.${kind}.form.${name === "drName" ? "name" : "specialty"}`;
   return (
-    <FormField
+    <InputField
       control={control}
       name={name}
-      render={({ field }) => (
-        <FormItem>
-          <FormLabel>{t(`${prefix}.label`)}</FormLabel>
-          <FormControl>
-            <Input {...field} autoComplete="off" placeholder={t(`${prefix}.placeholder`)} />
-          </FormControl>
-          <FormMessage />
-        </FormItem>
-      )}
+      label={t(`${prefix}.label`)}
+      autoComplete="off"
+      placeholder={t(`${prefix}.placeholder`)}
     />
   );
 }

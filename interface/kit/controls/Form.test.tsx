@@ -4,7 +4,7 @@ import userEvent from "@testing-library/user-event";
 import { useForm } from "react-hook-form";
 import { describe, expect, it } from "vitest";
 import { z } from "zod";
-import { Form, FormControl, FormField, FormItem, FormLabel, FormMessage } from "./Form";
+import { Form, FormControl, FormField, FormItem, FormLabel, FormMessage, InputField } from "./Form";
 import { Input } from "./Input";
 
 const schema = z.object({ userName: z.string().min(3, "Username must be at least 3 characters") });
@@ -75,5 +75,65 @@ describe("form fields", () => {
     await userEvent.click(screen.getByRole("button", { name: "Send" }));
     expect(await screen.findByText("Username must be at least 3 characters")).toBeInTheDocument();
     expect(screen.queryByText("Your sign-in name")).toBeNull();
+  });
+});
+
+const signInSchema = z.object({
+  userName: z.string().min(3, "Username must be at least 3 characters"),
+  password: z.string().min(8, "Password must be at least 8 characters"),
+});
+
+// The password field reads the form it sits in; the user name is handed the control.
+function SignInFields() {
+  const form = useForm<z.infer<typeof signInSchema>>({
+    resolver: zodResolver(signInSchema),
+    defaultValues: { userName: "", password: "" },
+  });
+  return (
+    <Form {...form}>
+      <form noValidate onSubmit={form.handleSubmit(() => {})}>
+        <InputField control={form.control} name="userName" label="Username" autoComplete="username" />
+        <InputField
+          name="password"
+          label="Password"
+          type="password"
+          autoComplete="current-password"
+          placeholder="Your password"
+          className="h-12"
+          invalidClassName="border-red-400"
+        />
+        <button type="submit">Send</button>
+      </form>
+    </Form>
+  );
+}
+
+describe("input fields", () => {
+  it("label their input, pass its hints on and point it at the message once refused", async () => {
+    render(<SignInFields />);
+    const userName = screen.getByLabelText("Username");
+    const password = screen.getByLabelText("Password");
+    expect(userName).toHaveAttribute("autocomplete", "username");
+    expect(userName).toHaveAttribute("name", "userName");
+    expect(password).toHaveAttribute("type", "password");
+    expect(password).toHaveAttribute("autocomplete", "current-password");
+    expect(password).toHaveAttribute("placeholder", "Your password");
+    expect(password).toHaveClass("h-12");
+    expect(password).not.toHaveClass("border-red-400");
+
+    await userEvent.type(userName, "salem");
+    await userEvent.click(screen.getByRole("button", { name: "Send" }));
+    const message = await screen.findByText("Password must be at least 8 characters");
+    expect(password).toHaveAttribute("aria-invalid", "true");
+    expect(password.getAttribute("aria-describedby")?.split(" ")).toContain(message.id);
+    expect(password).toHaveClass("h-12", "border-red-400");
+    expect(userName).toHaveAttribute("aria-invalid", "false");
+    expect(userName).toHaveValue("salem");
+
+    await userEvent.type(password, "long enough");
+    await act(async () => {});
+    expect(screen.queryByText("Password must be at least 8 characters")).toBeNull();
+    expect(password).not.toHaveClass("border-red-400");
+    expect(password).toHaveValue("long enough");
   });
 });

@@ -1,15 +1,17 @@
 import { Slot } from "@radix-ui/react-slot";
-import { createContext, useContext, useId, type ComponentProps } from "react";
+import { createContext, useContext, useId, type ComponentProps, type ReactNode } from "react";
 import {
   Controller,
   FormProvider,
   useFormContext,
   useFormState,
+  type Control,
   type ControllerProps,
   type FieldPath,
   type FieldValues,
 } from "react-hook-form";
 import { mergeClasses } from "../theme/mergeClasses";
+import { Input } from "./Input";
 import { Label } from "./Label";
 
 /** Provider of one form state: pass it the screen's `useForm()` result. */
@@ -108,5 +110,50 @@ export function FormMessage({ className, children, ...props }: ComponentProps<"p
     >
       {body}
     </p>
+  );
+}
+
+export interface InputFieldProps<Values extends FieldValues, Name extends FieldPath<Values>> extends Omit<
+  ComponentProps<typeof Input>,
+  "name" | "value" | "defaultValue" | "onChange" | "onBlur" | "ref"
+> {
+  /** The form's control; without it the field reads the form it sits in. */
+  control?: Control<Values>;
+  name: Name;
+  label: ReactNode;
+  /** Classes added to the input while its value is refused. */
+  invalidClassName?: string;
+}
+
+/**
+ * A labelled text input with its message below: the label points at the input and the input at
+ * the message, so a screen reader reads the refusal with the field.
+ */
+export function InputField<Values extends FieldValues, Name extends FieldPath<Values>>({
+  control,
+  name,
+  label,
+  className,
+  invalidClassName,
+  ...inputProps
+}: InputFieldProps<Values, Name>) {
+  return (
+    <FormField
+      control={control}
+      name={name}
+      render={({ field, fieldState }) => (
+        <FormItem>
+          <FormLabel>{label}</FormLabel>
+          <FormControl>
+            <Input
+              {...field}
+              {...inputProps}
+              className={mergeClasses(className, fieldState.error && invalidClassName)}
+            />
+          </FormControl>
+          <FormMessage />
+        </FormItem>
+      )}
+    />
   );
 }

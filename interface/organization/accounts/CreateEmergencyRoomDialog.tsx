@@ -10,12 +10,7 @@ import {
   DialogTitle,
   DialogTrigger,
   Form,
-  FormControl,
-  FormField,
-  FormItem,
-  FormLabel,
-  FormMessage,
-  Input,
+  InputField,
 } from "../../kit/controls";
 import { directionOf, useLanguage, useTranslation } from "../../kit/localization";
 import { showErrorText, showSuccessToast } from "../../kit/notifications";
@@ -97,40 +92,20 @@ export function CreateEmergencyRoomDialog() {
               <div className="flex flex-col gap-4">
                 <EmergencyRoomTypeField />
                 <HospitalField />
-                <FormField
+                <InputField
                   control={form.control}
                   name="userName"
-                  render={({ field }) => (
-                    <FormItem>
-                      <FormLabel>{t("organization.emergencyRooms.form.username.label")}</FormLabel>
-                      <FormControl>
-                        <Input
-                          {...field}
-                          autoComplete="off"
-                          placeholder={t("organization.emergencyRooms.form.username.placeholder")}
-                        />
-                      </FormControl>
-                      <FormMessage />
-                    </FormItem>
-                  )}
+                  label={t("organization.emergencyRooms.form.username.label")}
+                  autoComplete="off"
+                  placeholder={t("organization.emergencyRooms.form.username.placeholder")}
                 />
-                <FormField
+                <InputField
                   control={form.control}
                   name="password"
-                  render={({ field }) => (
-                    <FormItem>
-                      <FormLabel>{t("organization.emergencyRooms.form.password.label")}</FormLabel>
-                      <FormControl>
-                        <Input
-                          {...field}
-                          type="password"
-                          autoComplete="new-password"
-                          placeholder={t("organization.emergencyRooms.form.password.placeholder")}
-                        />
-                      </FormControl>
-                      <FormMessage />
-                    </FormItem>
-                  )}
+                  label={t("organization.emergencyRooms.form.password.label")}
+                  type="password"
+                  autoComplete="new-password"
+                  placeholder={t("organization.emergencyRooms.form.password.placeholder")}
                 />
               </div>
               <LocationField

@@ -8,12 +8,7 @@ import {
   DialogHeader,
   DialogTitle,
   Form,
-  FormControl,
-  FormField,
-  FormItem,
-  FormLabel,
-  FormMessage,
-  Input,
+  InputField,
   Tabs,
   TabsContent,
   TabsList,
@@ -133,23 +128,13 @@ function PasswordForm({ room, onSaved }: TabFormProps) {
   return (
     <Form {...form}>
       <form noValidate onSubmit={(event) => void form.handleSubmit(update)(event)} className="grid gap-4">
-        <FormField
+        <InputField
           control={form.control}
           name="password"
-          render={({ field }) => (
-            <FormItem>
-              <FormLabel>{t("organization.emergencyRooms.edit.password.new.label")}</FormLabel>
-              <FormControl>
-                <Input
-                  {...field}
-                  type="password"
-                  autoComplete="new-password"
-                  placeholder={t("organization.emergencyRooms.edit.password.new.placeholder")}
-                />
-              </FormControl>
-              <FormMessage />
-            </FormItem>
-          )}
+          label={t("organization.emergencyRooms.edit.password.new.label")}
+          type="password"
+          autoComplete="new-password"
+          placeholder={t("organization.emergencyRooms.edit.password.new.placeholder")}
         />
         <Button type="submit" disabled={busy} className="w-full">
           {busy
