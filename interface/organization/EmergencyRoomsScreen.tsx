@@ -1,10 +1,10 @@
 import { useQuery } from "@tanstack/react-query";
-import { useMemo, useState } from "react";
+import { useMemo } from "react";
 import { OrganizationFrame, failedLoadOf, useFailedLoadNotice } from "../core";
-import { buildTableModel, ConfirmDialog, DataTable, SearchBox, SectionHeading } from "../kit/controls";
+import { buildTableModel, ConfirmDialog, DataTable, SearchBox, SectionHeading, useRowDialog } from "../kit/controls";
 import { useLanguage, useTranslation } from "../kit/localization";
 import { showErrorText } from "../kit/notifications";
-import { Pagination, pageWithinList } from "../kit/pagination";
+import { Pagination, usePagedSearch } from "../kit/pagination";
 import { CreateEmergencyRoomDialog, EditEmergencyRoomDialog } from "./accounts";
 import { emergencyRoomColumns, type EmergencyRoomRow } from "./emergencyRoomsTable";
 import { organizationQueries } from "./OrganizationApi";
@@ -26,48 +26,35 @@ export default function EmergencyRoomsScreen() {
 export function EmergencyRoomsList() {
   const { t } = useTranslation();
   const language = useLanguage();
-  const [currentPage, setCurrentPage] = useState(1);
-  const [searchText, setSearchText] = useState("");
-  const [editing, setEditing] = useState<{ room: EmergencyRoomRow; open: boolean } | null>(null);
-  const [confirming, setConfirming] = useState<{ room: EmergencyRoomRow; open: boolean } | null>(null);
+  const { currentPage, setCurrentPage, searchText, search, keepWithin } = usePagedSearch();
+  const editing = useRowDialog<EmergencyRoomRow>();
+  const confirming = useRowDialog<EmergencyRoomRow>();
+  const { openFor: edit } = editing;
+  const { openFor: askToDelete } = confirming;
   const { deleteRoom, isDeleting } = useEmergencyRoomDeletion();
 
   const list = useQuery(organizationQueries.emergencyRooms(currentPage - 1, PAGE_SIZE, searchText));
   const rooms = useMemo(() => list.data?.rooms ?? [], [list.data]);
   const pagination = list.data?.pagination;
 
-  // The last row of the last page was deleted (here or elsewhere): show the list's last page. Set
-  // while drawing, so the empty page past the end is never shown; the page only ever goes down.
-  const pageInList = pageWithinList(currentPage, pagination?.total_pages);
-  if (pageInList !== currentPage) setCurrentPage(pageInList);
+  keepWithin(pagination?.total_pages);
 
   useFailedLoadNotice(list, notifyFailedLoad);
 
   const columns = useMemo(
     () =>
       emergencyRoomColumns(t, language, {
-        onEdit: (room) => setEditing({ room, open: true }),
-        onDelete: (room) => setConfirming({ room, open: true }),
+        onEdit: edit,
+        onDelete: askToDelete,
         isDeleting: (room) => isDeleting(room.id),
       }),
-    [t, language, isDeleting],
+    [t, language, edit, askToDelete, isDeleting],
   );
   const table = useMemo(() => buildTableModel(rooms, columns, { rowId: (room) => String(room.id) }), [rooms, columns]);
 
   const { neverLoaded } = failedLoadOf(list);
   const failure =
     neverLoaded === undefined ? undefined : `${t("organization.emergencyRooms.messages.error")}: ${neverLoaded}`;
-
-  const search = (text: string) => {
-    setSearchText(text);
-    setCurrentPage(1);
-  };
-
-  const confirmDelete = () => {
-    if (!confirming) return;
-    setConfirming({ ...confirming, open: false });
-    void deleteRoom(confirming.room.id);
-  };
 
   return (
     <div className="flex flex-col gap-6">
@@ -94,21 +81,17 @@ export function EmergencyRoomsList() {
           />
         )}
       </div>
-      {editing && (
-        <EditEmergencyRoomDialog
-          room={editing.room}
-          open={editing.open}
-          onOpenChange={(open) => setEditing({ ...editing, open })}
-        />
+      {editing.row && (
+        <EditEmergencyRoomDialog room={editing.row} open={editing.open} onOpenChange={editing.onOpenChange} />
       )}
-      {confirming && (
+      {confirming.row && (
         <ConfirmDialog
           open={confirming.open}
-          onOpenChange={(open) => setConfirming({ ...confirming, open })}
+          onOpenChange={confirming.onOpenChange}
           title={t("organization.emergencyRooms.delete.title")}
-          description={t("organization.emergencyRooms.delete.description", { userName: confirming.room.userName })}
+          description={t("organization.emergencyRooms.delete.description", { userName: confirming.row.userName })}
           confirmLabel={t("organization.emergencyRooms.delete.confirm")}
-          onConfirm={confirmDelete}
+          onConfirm={() => confirming.closeAndRun((room) => deleteRoom(room.id))}
         />
       )}
     </div>

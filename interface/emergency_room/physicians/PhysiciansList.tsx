@@ -1,10 +1,10 @@
 import { useQuery } from "@tanstack/react-query";
-import { useMemo, useState } from "react";
+import { useMemo } from "react";
 import { failedLoadOf, useFailedLoadNotice } from "../../core";
-import { buildTableModel, ConfirmDialog, DataTable, SearchBox, SectionHeading } from "../../kit/controls";
+import { buildTableModel, ConfirmDialog, DataTable, SearchBox, SectionHeading, useRowDialog } from "../../kit/controls";
 import { useLanguage, useTranslation } from "../../kit/localization";
 import { showErrorText } from "../../kit/notifications";
-import { Pagination, pageWithinList } from "../../kit/pagination";
+import { Pagination, usePagedSearch } from "../../kit/pagination";
 import { emergencyRoomQueries } from "../EmergencyRoomApi";
 import type { Physician } from "../records";
 import { CreatePhysicianDialog } from "./CreatePhysicianDialog";
@@ -17,32 +17,29 @@ const PAGE_SIZE = 10;
 export function PhysiciansList() {
   const { t } = useTranslation();
   const language = useLanguage();
-  const [currentPage, setCurrentPage] = useState(1);
-  const [searchText, setSearchText] = useState("");
-  // The row is captured when its button is pressed: the dialogs act on it even if the list moves.
-  const [editing, setEditing] = useState<{ physician: Physician; open: boolean } | null>(null);
-  const [confirming, setConfirming] = useState<{ physician: Physician; open: boolean } | null>(null);
+  const { currentPage, setCurrentPage, searchText, search, keepWithin } = usePagedSearch();
+  const editing = useRowDialog<Physician>();
+  const confirming = useRowDialog<Physician>();
+  const { openFor: edit } = editing;
+  const { openFor: askToDelete } = confirming;
   const { deletePhysician, isDeleting } = usePhysicianDeletion();
 
   const list = useQuery(emergencyRoomQueries.physicians(currentPage - 1, PAGE_SIZE, searchText));
   const physicians = useMemo(() => list.data?.rows ?? [], [list.data]);
   const pagination = list.data?.pagination;
 
-  // The last row of the last page was deleted (here or at another desk): show the list's last page.
-  // Set while drawing, so the empty page past the end is never shown.
-  const pageInList = pageWithinList(currentPage, pagination?.total_pages);
-  if (pageInList !== currentPage) setCurrentPage(pageInList);
+  keepWithin(pagination?.total_pages);
 
   useFailedLoadNotice(list, showErrorText);
 
   const columns = useMemo(
     () =>
       physicianColumns(t, language, {
-        onEdit: (physician) => setEditing({ physician, open: true }),
-        onDelete: (physician) => setConfirming({ physician, open: true }),
+        onEdit: edit,
+        onDelete: askToDelete,
         isDeleting: (physician) => isDeleting(physician.id),
       }),
-    [t, language, isDeleting],
+    [t, language, edit, askToDelete, isDeleting],
   );
   const table = useMemo(
     () => buildTableModel(physicians, columns, { rowId: (physician) => String(physician.id) }),
@@ -52,17 +49,6 @@ export function PhysiciansList() {
   // A list that never loaded says why; one that loaded before keeps its rows and says they may be old.
   const { neverLoaded, notCurrent } = failedLoadOf(list);
   const failure = neverLoaded === undefined ? undefined : `${t("er.physicians.messages.loadError")}: ${neverLoaded}`;
-
-  const search = (text: string) => {
-    setSearchText(text);
-    setCurrentPage(1);
-  };
-
-  const confirmDelete = () => {
-    if (!confirming) return;
-    setConfirming({ ...confirming, open: false });
-    void deletePhysician(confirming.physician.id);
-  };
 
   return (
     <div className="mx-auto flex w-full max-w-[64rem] flex-col gap-4">
@@ -88,21 +74,17 @@ export function PhysiciansList() {
           onPageChange={setCurrentPage}
         />
       )}
-      {editing && (
-        <EditPhysicianDialog
-          physician={editing.physician}
-          open={editing.open}
-          onOpenChange={(open) => setEditing({ ...editing, open })}
-        />
+      {editing.row && (
+        <EditPhysicianDialog physician={editing.row} open={editing.open} onOpenChange={editing.onOpenChange} />
       )}
-      {confirming && (
+      {confirming.row && (
         <ConfirmDialog
           open={confirming.open}
-          onOpenChange={(open) => setConfirming({ ...confirming, open })}
+          onOpenChange={confirming.onOpenChange}
           title={t("er.physicians.delete.title")}
-          description={t("er.physicians.delete.description", { drName: confirming.physician.drName })}
+          description={t("er.physicians.delete.description", { drName: confirming.row.drName })}
           confirmLabel={t("er.physicians.delete.confirm")}
-          onConfirm={confirmDelete}
+          onConfirm={() => confirming.closeAndRun((physician) => deletePhysician(physician.id))}
         />
       )}
     </div>

@@ -16,3 +16,4 @@ export * from "./Table";
 export * from "./Tabs";
 export * from "./TitledTabPanel";
 export * from "./useRowDeletion";
+export * from "./useRowDialog";
