@@ -2,6 +2,7 @@
 import { QueryClient } from "@tanstack/react-query";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { envelope, fakeService } from "../core/api/fakeService.testkit";
+import { itKeepsTheOperationContract, type AreaOperation } from "../core/api/areaOperations.testkit";
 import { useSessionStore } from "../core/session";
 import { changeLanguage } from "../kit/localization";
 import { showErrorToast } from "../kit/notifications";
@@ -81,20 +82,10 @@ describe("emergency-room query building", () => {
   });
 });
 
-type Operation = [
-  name: string,
-  call: () => Promise<unknown>,
-  method: string,
-  path: string,
-  body: unknown,
-  failureText: string,
-  write: boolean,
-];
-
 const physician: PhysicianInput = { drName: "Salem Ali", specialtyName: "Cardiology", hospitalId: 4 };
 
 // prettier-ignore
-const operations: Operation[] = [
+const operations: AreaOperation[] = [
   ["createSpecialist", () => EmergencyRoomApi.createSpecialist({ ...physician, id: 3, extra: "x" } as PhysicianInput), "POST", "physicians", physician, "Failed to create physician", true],
   ["getPhysicians", () => EmergencyRoomApi.getPhysicians(), "GET", "physicians", undefined, "Failed to fetch physicians", false],
   ["updatePhysician", () => EmergencyRoomApi.updatePhysician(9, physician), "PATCH", "physicians/9", physician, "Failed to update physician", true],
@@ -113,39 +104,7 @@ const operations: Operation[] = [
 ];
 
 describe("emergency-room operations", () => {
-  it.each(operations)(
-    "%s: its method, path, body and failure text",
-    async (_name, call, method, path, body, failureText) => {
-      const service = fakeService();
-      const answer = envelope({ id: 1 });
-      service.answer(method, `${AREA}/${path}`, { status: 200, body: answer }, { status: 400 });
-
-      await expect(call()).resolves.toEqual(answer);
-      const [request] = service.seen;
-      expect(request.method).toBe(method);
-      expect(request.path).toBe(`${AREA}/${path}`);
-      expect(request.body === "" ? undefined : JSON.parse(request.body)).toEqual(body);
-      expect(showErrorToast).not.toHaveBeenCalled();
-
-      await expect(call()).rejects.toThrow(/status code 400/);
-      expect(showErrorToast).toHaveBeenCalledExactlyOnceWith({
-        message: failureText,
-        code: "UNEXPECTED_ERROR",
-        statusCode: 500,
-      });
-      expect(service.seen).toHaveLength(2);
-    },
-  );
-
-  it.each(operations.filter(([, , , , , , write]) => write))(
-    "%s refused with success false and no error fails in words",
-    async (_name, call, method, path) => {
-      const service = fakeService();
-      service.answer(method, `${AREA}/${path}`, { status: 200, body: { success: false, data: null, meta: {} } });
-      await expect(call()).rejects.toThrow("An error occurred");
-      expect(showErrorToast).not.toHaveBeenCalled();
-    },
-  );
+  itKeepsTheOperationContract(AREA, operations, showErrorToast);
 
   it("fails with the service's error and shows it once", async () => {
     const service = fakeService();

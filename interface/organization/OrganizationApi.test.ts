@@ -2,6 +2,7 @@
 import { QueryClient } from "@tanstack/react-query";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { envelope, fakeService } from "../core/api/fakeService.testkit";
+import { itKeepsTheOperationContract, type AreaOperation } from "../core/api/areaOperations.testkit";
 import { useSessionStore } from "../core/session";
 import { changeLanguage } from "../kit/localization";
 import { showErrorToast } from "../kit/notifications";
@@ -75,16 +76,6 @@ describe("organization list queries", () => {
   });
 });
 
-type Operation = [
-  name: string,
-  call: () => Promise<unknown>,
-  method: string,
-  path: string,
-  body: unknown,
-  failureText: string,
-  write: boolean,
-];
-
 const newRoom = {
   standardTypeId: 2,
   userName: "er-north",
@@ -98,7 +89,7 @@ const reportsText = "Failed to fetch organization Emergency Rooms reports";
 
 // Extra fields a form might carry never reach the service; an edit never sends a name or password.
 // prettier-ignore
-const operations: Operation[] = [
+const operations: AreaOperation[] = [
   ["getHospitalNames", () => OrganizationApi.getHospitalNames(), "GET", "hospitals/names", undefined, "Failed to fetch hospital names", false],
   ["getEmergencyRoomTypes", () => OrganizationApi.getEmergencyRoomTypes("en"), "GET", "emergency-room-types", undefined, "Failed to fetch Emergency Rooms Types", false],
   ["getOrganizationEmergencyRooms", () => OrganizationApi.getOrganizationEmergencyRooms(), "GET", "emergency-rooms", undefined, "Failed to fetch emergency rooms", false],
@@ -122,39 +113,7 @@ const operations: Operation[] = [
 ];
 
 describe("organization operations", () => {
-  it.each(operations)(
-    "%s: its method, path, body and failure text",
-    async (_name, call, method, path, body, failureText) => {
-      const service = fakeService();
-      const answer = envelope({ id: 1 });
-      service.answer(method, `${AREA}/${path}`, { status: 200, body: answer }, { status: 400 });
-
-      await expect(call()).resolves.toEqual(answer);
-      const [request] = service.seen;
-      expect(request.method).toBe(method);
-      expect(request.path).toBe(`${AREA}/${path}`);
-      expect(request.body === "" ? undefined : JSON.parse(request.body)).toEqual(body);
-      expect(showErrorToast).not.toHaveBeenCalled();
-
-      await expect(call()).rejects.toThrow(/status code 400/);
-      expect(showErrorToast).toHaveBeenCalledExactlyOnceWith({
-        message: failureText,
-        code: "UNEXPECTED_ERROR",
-        statusCode: 500,
-      });
-      expect(service.seen).toHaveLength(2);
-    },
-  );
-
-  it.each(operations.filter(([, , , , , , write]) => write))(
-    "%s refused with success false and no error fails in words",
-    async (_name, call, method, path) => {
-      const service = fakeService();
-      service.answer(method, `${AREA}/${path}`, { status: 200, body: { success: false, data: null, meta: {} } });
-      await expect(call()).rejects.toThrow("An error occurred");
-      expect(showErrorToast).not.toHaveBeenCalled();
-    },
-  );
+  itKeepsTheOperationContract(AREA, operations, showErrorToast);
 
   it("passes a read refused without an error back as it came, for its caller to read", async () => {
     const service = fakeService();
