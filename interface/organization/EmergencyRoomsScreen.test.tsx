@@ -2,7 +2,7 @@ import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { act, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { envelope, fakeService, type Answer } from "../core/api/fakeService.testkit";
+import { envelope, fakeService, page, refused, type Answer } from "../core/api/fakeService.testkit";
 import { changeLanguage } from "../kit/localization";
 import { showErrorText, showErrorToast, showSuccessToast } from "../kit/notifications";
 import type { EditEmergencyRoomDialogProps } from "./accounts";
@@ -54,21 +54,6 @@ function rooms(from: number, to: number) {
   for (let id = from; id <= to; id += 1) list.push(room({ id, userName: `er-${id}`, hospital: { en: "North" } }));
   return list;
 }
-
-function page(data: unknown[], totalPages: number, totalCount: number): Answer {
-  return {
-    status: 200,
-    body: {
-      ...envelope(data),
-      meta: { timestamp: "t", requestId: "r", pagination: { total_pages: totalPages, total_count: totalCount } },
-    },
-  };
-}
-
-const refused = (message: string): Answer => ({
-  status: 200,
-  body: { success: false, data: null, error: { message, code: "BUSY", statusCode: 503 }, meta: {} },
-});
 
 let service: ReturnType<typeof fakeService>;
 let queryClient: QueryClient;

@@ -35,6 +35,23 @@ export function envelope(data: unknown) {
   return { success: true, data, meta: { timestamp: "2025-01-01T00:00:00Z", requestId: "r" } };
 }
 
+/** A page of a paged list, as the list routes answer it. */
+export function page(data: unknown[], totalPages: number, totalCount: number): Answer {
+  return {
+    status: 200,
+    body: {
+      ...envelope(data),
+      meta: { timestamp: "t", requestId: "r", pagination: { total_pages: totalPages, total_count: totalCount } },
+    },
+  };
+}
+
+/** The service declining with its own words, as a busy one does. */
+export const refused = (message: string): Answer => ({
+  status: 200,
+  body: { success: false, data: null, error: { message, code: "BUSY", statusCode: 503 }, meta: {} },
+});
+
 // Intercepts fetch: every request must have a scripted answer, or the test fails loudly.
 export function fakeService() {
   const seen: SeenRequest[] = [];

@@ -1,6 +1,6 @@
 import { act, screen, waitFor, within } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { Answer } from "../../core/api/fakeService.testkit";
+import { describe, expect, it, vi } from "vitest";
+import { page, refused, type Answer } from "../../core/api/fakeService.testkit";
 import { changeLanguage } from "../../kit/localization";
 import { showErrorText, showErrorToast, showSuccessToast } from "../../kit/notifications";
 import { emergencyRoomKeys } from "../EmergencyRoomApi";
@@ -9,11 +9,10 @@ import {
   done,
   listQueries,
   namesShown,
-  page,
   physician,
   physicians,
   PHYSICIANS,
-  refused,
+  resetAroundEachTest,
   showPhysicians,
   writes,
   type PhysiciansView,
@@ -26,22 +25,10 @@ vi.mock("../../kit/notifications", async (importOriginal) => ({
   showSuccessToast: vi.fn(),
 }));
 
-let view: PhysiciansView | undefined;
-
-beforeEach(async () => {
-  await act(() => changeLanguage("en"));
-  vi.mocked(showErrorToast).mockClear();
-  vi.mocked(showErrorText).mockClear();
-  vi.mocked(showSuccessToast).mockClear();
-});
-afterEach(() => {
-  view?.queryClient.clear();
-  view = undefined;
-  vi.unstubAllGlobals();
-});
+resetAroundEachTest(showErrorToast, showErrorText, showSuccessToast);
 
 function show(...answers: Answer[]) {
-  view = showPhysicians();
+  const view = showPhysicians();
   view.service.answer("GET", PHYSICIANS, ...answers);
   return view;
 }

@@ -1,6 +1,6 @@
 import { act, screen, waitFor, within } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { envelope, type Answer } from "../../core/api/fakeService.testkit";
+import { describe, expect, it, vi } from "vitest";
+import { envelope, page, refused, type Answer } from "../../core/api/fakeService.testkit";
 import { changeLanguage } from "../../kit/localization";
 import { showErrorText, showErrorToast, showSuccessToast } from "../../kit/notifications";
 import { emergencyRoomKeys } from "../EmergencyRoomApi";
@@ -10,10 +10,9 @@ import {
   HOSPITAL_LIST,
   HOSPITALS,
   namesShown,
-  page,
   physician,
   PHYSICIANS,
-  refused,
+  resetAroundEachTest,
   showPhysicians,
   writes,
   type PhysiciansView,
@@ -29,19 +28,7 @@ vi.mock("../../kit/notifications", async (importOriginal) => ({
 // Dialogs with selects take a while on a loaded machine; every wait still ends as soon as it holds.
 vi.setConfig({ testTimeout: 20_000 });
 
-let view: PhysiciansView | undefined;
-
-beforeEach(async () => {
-  await act(() => changeLanguage("en"));
-  vi.mocked(showErrorToast).mockClear();
-  vi.mocked(showErrorText).mockClear();
-  vi.mocked(showSuccessToast).mockClear();
-});
-afterEach(() => {
-  view?.queryClient.clear();
-  view = undefined;
-  vi.unstubAllGlobals();
-});
+resetAroundEachTest(showErrorToast, showErrorText, showSuccessToast);
 
 const SALEM = physician(7, "Dr. Salem", { specialtyName: "Neurology" });
 const HUDA = physician(8, "Dr. Huda", { hospitalId: null, hospital: null });
@@ -55,7 +42,7 @@ const OTHER_ENTRIES = {
 };
 
 async function listOf(rows: Physician[], options: { hospitals?: Answer[] } = {}) {
-  view = showPhysicians(options);
+  const view = showPhysicians(options);
   view.service.answer("GET", PHYSICIANS, page(rows, 1, rows.length));
   for (const key of Object.values(OTHER_ENTRIES)) view.queryClient.setQueryData(key, { rows: [] });
   await namesShown(rows.map((row) => row.drName));

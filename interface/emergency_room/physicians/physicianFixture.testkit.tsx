@@ -1,8 +1,9 @@
-import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
-import { render, screen, waitFor, within } from "@testing-library/react";
-import userEvent from "@testing-library/user-event";
-import { expect } from "vitest";
-import { envelope, fakeService, type Answer } from "../../core/api/fakeService.testkit";
+import type { QueryClient } from "@tanstack/react-query";
+import { act, screen, waitFor, within } from "@testing-library/react";
+import { afterEach, beforeEach, expect, vi } from "vitest";
+import { envelope, type Answer } from "../../core/api/fakeService.testkit";
+import { renderWithService } from "../../core/api/renderWithService.testkit";
+import { changeLanguage } from "../../kit/localization";
 import type { Physician } from "../records";
 import { PhysiciansList } from "./PhysiciansList";
 
@@ -38,52 +39,40 @@ export function physicians(from: number, to: number): Physician[] {
   return list;
 }
 
-export function page(data: unknown[], totalPages: number, totalCount: number): Answer {
-  return {
-    status: 200,
-    body: {
-      ...envelope(data),
-      meta: { timestamp: "t", requestId: "r", pagination: { total_pages: totalPages, total_count: totalCount } },
-    },
-  };
-}
-
-export const refused = (message: string): Answer => ({
-  status: 200,
-  body: { success: false, data: null, error: { message, code: "BUSY", statusCode: 503 }, meta: {} },
-});
-
 export const done = (data: unknown = { id: 1 }): Answer => ({ status: 200, body: envelope(data) });
-
-// Radix's select measures and captures the pointer; jsdom has neither.
-function fillPointerGaps() {
-  const element = Element.prototype as unknown as Record<string, unknown>;
-  element.hasPointerCapture ??= () => false;
-  element.releasePointerCapture ??= () => undefined;
-  element.scrollIntoView ??= () => undefined;
-}
 
 /**
  * The physicians list on a fresh cache against a scripted service; the hospitals answer as given
  * (at once, with two hospitals, by default). Retries as the application has them (one), without the second's wait.
  */
 export function showPhysicians({ hospitals = [done(HOSPITAL_LIST)] }: { hospitals?: Answer[] } = {}) {
-  fillPointerGaps();
-  const service = fakeService();
-  service.answer("GET", HOSPITALS, ...hospitals);
-  const queryClient = new QueryClient({
-    defaultOptions: { queries: { retry: 1, retryDelay: 0, staleTime: 300_000, refetchOnWindowFocus: false } },
+  const { service, queryClient, user } = renderWithService(<PhysiciansList />, {
+    queries: { retry: 1, retryDelay: 0, staleTime: 300_000, refetchOnWindowFocus: false },
+    prepare: (fake) => fake.answer("GET", HOSPITALS, ...hospitals),
   });
-  const user = userEvent.setup({ delay: null });
-  render(
-    <QueryClientProvider client={queryClient}>
-      <PhysiciansList />
-    </QueryClientProvider>,
-  );
+  lastCache = queryClient;
   return { service, queryClient, user };
 }
 
 export type PhysiciansView = ReturnType<typeof showPhysicians>;
+
+let lastCache: QueryClient | undefined;
+
+/**
+ * What each physicians test starts and ends with: English, the file's notice mocks emptied, and
+ * the last list's cache and scripted service gone. Call it once at the top of the file.
+ */
+export function resetAroundEachTest(...noticeMocks: ((...args: never[]) => unknown)[]) {
+  beforeEach(async () => {
+    await act(() => changeLanguage("en"));
+    for (const notice of noticeMocks) vi.mocked(notice).mockClear();
+  });
+  afterEach(() => {
+    lastCache?.clear();
+    lastCache = undefined;
+    vi.unstubAllGlobals();
+  });
+}
 
 export function listQueries(view: PhysiciansView) {
   return view.service.requestsTo(PHYSICIANS).map((request) => new URL(request.url).search);

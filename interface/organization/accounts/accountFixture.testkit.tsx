@@ -1,9 +1,7 @@
-import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
-import { render, screen, within } from "@testing-library/react";
-import userEvent from "@testing-library/user-event";
+import { screen, within } from "@testing-library/react";
 import type { ReactNode } from "react";
-import { envelope, fakeService, type Answer } from "../../core/api/fakeService.testkit";
-import { NotificationHost } from "../../kit/notifications";
+import { envelope, type Answer } from "../../core/api/fakeService.testkit";
+import { renderWithService } from "../../core/api/renderWithService.testkit";
 import { organizationKeys } from "../OrganizationApi";
 
 export const AREA = "/api/organization";
@@ -18,33 +16,19 @@ export const TYPES = [
 /** A list entry the dialogs must mark stale after a save. */
 export const LIST_KEY = organizationKeys.emergencyRooms(0, 10, "");
 
-// Radix's select measures and captures the pointer; jsdom has neither.
-function fillPointerGaps() {
-  const element = Element.prototype as unknown as Record<string, unknown>;
-  element.hasPointerCapture ??= () => false;
-  element.releasePointerCapture ??= () => undefined;
-  element.scrollIntoView ??= () => undefined;
-}
-
 export function renderAccountDialog(
   dialog: ReactNode,
   { hospitals = { status: 200, body: envelope(HOSPITALS) } as Answer } = {},
 ) {
-  fillPointerGaps();
-  const service = fakeService();
-  service.answer("GET", `${AREA}/hospitals/names`, hospitals);
-  service.answer("GET", `${AREA}/emergency-room-types`, { status: 200, body: envelope(TYPES) });
-  const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-  queryClient.setQueryData(LIST_KEY, { rooms: [] });
-  // No pause between keystrokes: the forms' tests type a good deal on a shared machine.
-  const user = userEvent.setup({ delay: null });
-  const view = render(
-    <QueryClientProvider client={queryClient}>
-      {dialog}
-      <NotificationHost />
-    </QueryClientProvider>,
-  );
-  return { ...view, service, queryClient, user };
+  return renderWithService(dialog, {
+    queries: { retry: false },
+    notifications: true,
+    prepare(service, queryClient) {
+      service.answer("GET", `${AREA}/hospitals/names`, hospitals);
+      service.answer("GET", `${AREA}/emergency-room-types`, { status: 200, body: envelope(TYPES) });
+      queryClient.setQueryData(LIST_KEY, { rooms: [] });
+    },
+  });
 }
 
 export type AccountDialogView = ReturnType<typeof renderAccountDialog>;
