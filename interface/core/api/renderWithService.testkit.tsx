@@ -2,16 +2,9 @@ import { QueryClient, QueryClientProvider, type DefaultOptions } from "@tanstack
 import { render } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import type { ReactNode } from "react";
+import { fillPointerGaps } from "../../kit/controls/pointerShims.testkit";
 import { NotificationHost } from "../../kit/notifications";
 import { fakeService } from "./fakeService.testkit";
-
-// Radix's select measures and captures the pointer; jsdom has neither.
-function fillPointerGaps() {
-  const element = Element.prototype as unknown as Record<string, unknown>;
-  element.hasPointerCapture ??= () => false;
-  element.releasePointerCapture ??= () => undefined;
-  element.scrollIntoView ??= () => undefined;
-}
 
 export type FakeService = ReturnType<typeof fakeService>;
 

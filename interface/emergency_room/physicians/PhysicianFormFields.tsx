@@ -1,20 +1,8 @@
 import { useQuery } from "@tanstack/react-query";
 import { useFormContext } from "react-hook-form";
 import { nameInLanguage, type Hospital } from "../../core";
-import {
-  FormControl,
-  FormField,
-  FormItem,
-  FormLabel,
-  FormMessage,
-  InputField,
-  Select,
-  SelectContent,
-  SelectItem,
-  SelectTrigger,
-  SelectValue,
-} from "../../kit/controls";
-import { directionOf, useLanguage, useTranslation } from "../../kit/localization";
+import { InputField, SelectField } from "../../kit/controls";
+import { useLanguage, useTranslation } from "../../kit/localization";
 import { emergencyRoomQueries } from "../EmergencyRoomApi";
 import type { PhysicianFormValues } from "../physicianForm";
 
@@ -44,32 +32,17 @@ function TextField({ name, kind }: { name: "drName" | "specialtyName"; kind: Phy
 function HospitalField({ kind, hospitals }: { kind: PhysicianFormKind; hospitals: readonly Hospital[] }) {
   const { t } = useTranslation();
   const language = useLanguage();
-  const dir = directionOf(language);
   const { control } = useFormContext<PhysicianFormValues>();
   return (
-    <FormField
+    <SelectField
       control={control}
       name="hospitalId"
-      render={({ field }) => (
-        <FormItem>
-          <FormLabel>{t(`er.physicians.${kind}.form.hospital.label`)}</FormLabel>
-          <Select dir={dir} value={field.value} onValueChange={field.onChange}>
-            <FormControl>
-              <SelectTrigger ref={field.ref} onBlur={field.onBlur}>
-                <SelectValue placeholder={t(`er.physicians.${kind}.form.hospital.placeholder`)} />
-              </SelectTrigger>
-            </FormControl>
-            <SelectContent dir={dir}>
-              {hospitals.map((hospital) => (
-                <SelectItem key={hospital.id} value={String(hospital.id)}>
-                  {nameInLanguage(hospital, language) ?? hospital.name}
-                </SelectItem>
-              ))}
-            </SelectContent>
-          </Select>
-          <FormMessage />
-        </FormItem>
-      )}
+      label={t(`er.physicians.${kind}.form.hospital.label`)}
+      placeholder={t(`er.physicians.${kind}.form.hospital.placeholder`)}
+      options={hospitals.map((hospital) => ({
+        value: String(hospital.id),
+        label: nameInLanguage(hospital, language) ?? hospital.name,
+      }))}
     />
   );
 }

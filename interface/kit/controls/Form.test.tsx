@@ -1,11 +1,12 @@
 import { zodResolver } from "@hookform/resolvers/zod";
-import { act, render, screen } from "@testing-library/react";
+import { act, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useForm } from "react-hook-form";
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { z } from "zod";
-import { Form, FormControl, FormField, FormItem, FormLabel, FormMessage, InputField } from "./Form";
+import { Form, FormControl, FormField, FormItem, FormLabel, FormMessage, InputField, SelectField } from "./Form";
 import { Input } from "./Input";
+import { fillPointerGaps } from "./pointerShims.testkit";
 
 const schema = z.object({ userName: z.string().min(3, "Username must be at least 3 characters") });
 
@@ -135,5 +136,62 @@ describe("input fields", () => {
     expect(screen.queryByText("Password must be at least 8 characters")).toBeNull();
     expect(password).not.toHaveClass("border-red-400");
     expect(password).toHaveValue("long enough");
+  });
+});
+
+const roomSchema = z.object({
+  typeId: z
+    .number()
+    .optional()
+    .refine((id): id is number => id !== undefined, "Choose a type"),
+});
+
+function RoomTypeForm({ sent }: { sent: (values: z.output<typeof roomSchema>) => void }) {
+  const form = useForm<z.input<typeof roomSchema>, unknown, z.output<typeof roomSchema>>({
+    resolver: zodResolver(roomSchema),
+    defaultValues: { typeId: undefined },
+  });
+  return (
+    <Form {...form}>
+      <form noValidate onSubmit={form.handleSubmit(sent)}>
+        <SelectField
+          name="typeId"
+          label="Type"
+          placeholder="Choose..."
+          options={[
+            { value: "2", label: "General" },
+            { value: "3", label: "Paediatric" },
+          ]}
+          toChoice={(id) => (id === undefined ? "" : String(id))}
+          fromChoice={(choice) => Number.parseInt(choice, 10)}
+        />
+        <button type="submit">Send</button>
+      </form>
+    </Form>
+  );
+}
+
+describe("select fields", () => {
+  it("label their select, refuse no choice under it, and hand the form the choice as the field holds it", async () => {
+    fillPointerGaps();
+    const user = userEvent.setup();
+    const sent = vi.fn();
+    render(<RoomTypeForm sent={sent} />);
+    const select = screen.getByRole("combobox", { name: "Type" });
+    expect(select).toHaveTextContent("Choose...");
+
+    await user.click(screen.getByRole("button", { name: "Send" }));
+    const message = await screen.findByText("Choose a type");
+    expect(select).toHaveAttribute("aria-invalid", "true");
+    expect(select.getAttribute("aria-describedby")?.split(" ")).toContain(message.id);
+    expect(sent).not.toHaveBeenCalled();
+
+    await user.click(select);
+    await user.click(within(await screen.findByRole("listbox")).getByRole("option", { name: "Paediatric" }));
+    expect(select).toHaveTextContent("Paediatric");
+    await user.click(screen.getByRole("button", { name: "Send" }));
+    await vi.waitFor(() => expect(sent).toHaveBeenCalledOnce());
+    expect(sent.mock.calls[0][0]).toEqual({ typeId: 3 });
+    expect(screen.queryByText("Choose a type")).toBeNull();
   });
 });

@@ -8,11 +8,14 @@ import {
   type Control,
   type ControllerProps,
   type FieldPath,
+  type FieldPathValue,
   type FieldValues,
 } from "react-hook-form";
+import { directionOf, useLanguage } from "../localization";
 import { mergeClasses } from "../theme/mergeClasses";
 import { Input } from "./Input";
 import { Label } from "./Label";
+import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "./Select";
 
 /** Provider of one form state: pass it the screen's `useForm()` result. */
 export const Form = FormProvider;
@@ -151,6 +154,67 @@ export function InputField<Values extends FieldValues, Name extends FieldPath<Va
               className={mergeClasses(className, fieldState.error && invalidClassName)}
             />
           </FormControl>
+          <FormMessage />
+        </FormItem>
+      )}
+    />
+  );
+}
+
+export interface SelectFieldOption {
+  /** The choice as the select holds it; unique among the options. */
+  value: string;
+  label: ReactNode;
+}
+
+export interface SelectFieldProps<Values extends FieldValues, Name extends FieldPath<Values>> {
+  /** The form's control; without it the field reads the form it sits in. */
+  control?: Control<Values>;
+  name: Name;
+  label: ReactNode;
+  placeholder: string;
+  options: readonly SelectFieldOption[];
+  /** For a field that holds something other than the chosen text (a number, say): both ways. */
+  toChoice?: (value: FieldPathValue<Values, Name>) => string;
+  fromChoice?: (choice: string) => FieldPathValue<Values, Name>;
+}
+
+/** A labelled select with its message below, laid out in the interface language's direction. */
+export function SelectField<Values extends FieldValues, Name extends FieldPath<Values>>({
+  control,
+  name,
+  label,
+  placeholder,
+  options,
+  toChoice,
+  fromChoice,
+}: SelectFieldProps<Values, Name>) {
+  const dir = directionOf(useLanguage());
+  return (
+    <FormField
+      control={control}
+      name={name}
+      render={({ field }) => (
+        <FormItem>
+          <FormLabel>{label}</FormLabel>
+          <Select
+            dir={dir}
+            value={toChoice ? toChoice(field.value) : field.value}
+            onValueChange={(choice) => field.onChange(fromChoice ? fromChoice(choice) : choice)}
+          >
+            <FormControl>
+              <SelectTrigger ref={field.ref} onBlur={field.onBlur}>
+                <SelectValue placeholder={placeholder} />
+              </SelectTrigger>
+            </FormControl>
+            <SelectContent dir={dir}>
+              {options.map((option) => (
+                <SelectItem key={option.value} value={option.value}>
+                  {option.label}
+                </SelectItem>
+              ))}
+            </SelectContent>
+          </Select>
           <FormMessage />
         </FormItem>
       )}

@@ -2,20 +2,8 @@ import { useQuery } from "@tanstack/react-query";
 import { useId, useState } from "react";
 import { useFormContext, useWatch } from "react-hook-form";
 import { failureMessage, listOf, nameInLanguage } from "../../core";
-import {
-  FormControl,
-  FormField,
-  FormItem,
-  FormLabel,
-  FormMessage,
-  Input,
-  Select,
-  SelectContent,
-  SelectItem,
-  SelectTrigger,
-  SelectValue,
-} from "../../kit/controls";
-import { directionOf, useLanguage, useTranslation } from "../../kit/localization";
+import { FormControl, FormField, FormItem, FormLabel, FormMessage, Input, SelectField } from "../../kit/controls";
+import { useLanguage, useTranslation } from "../../kit/localization";
 import { LazyMapView, type MapPosition } from "../../kit/map";
 import { organizationQueries } from "../OrganizationApi";
 import { DEFAULT_LATITUDE, DEFAULT_LONGITUDE, type EmergencyRoomDetailsInput } from "./accountSchemas";
@@ -27,35 +15,18 @@ export function EmergencyRoomTypeField() {
   const language = useLanguage();
   const { control } = useFormContext<EmergencyRoomDetailsInput>();
   const types = useQuery(organizationQueries.erTypes(language));
-  const dir = directionOf(language);
   return (
-    <FormField
+    <SelectField
       control={control}
       name="standardTypeId"
-      render={({ field }) => (
-        <FormItem>
-          <FormLabel>{t("organization.emergencyRooms.form.type.label")}</FormLabel>
-          <Select
-            dir={dir}
-            value={field.value === undefined ? "" : String(field.value)}
-            onValueChange={(value) => field.onChange(Number.parseInt(value, 10))}
-          >
-            <FormControl>
-              <SelectTrigger ref={field.ref} onBlur={field.onBlur}>
-                <SelectValue placeholder={t("organization.emergencyRooms.form.type.placeholder")} />
-              </SelectTrigger>
-            </FormControl>
-            <SelectContent dir={dir}>
-              {(types.data ?? []).map((type) => (
-                <SelectItem key={type.id} value={String(type.standardEmergencyRoomTypeId)}>
-                  {type.name}
-                </SelectItem>
-              ))}
-            </SelectContent>
-          </Select>
-          <FormMessage />
-        </FormItem>
-      )}
+      label={t("organization.emergencyRooms.form.type.label")}
+      placeholder={t("organization.emergencyRooms.form.type.placeholder")}
+      options={(types.data ?? []).map((type) => ({
+        value: String(type.standardEmergencyRoomTypeId),
+        label: type.name,
+      }))}
+      toChoice={(id) => (id === undefined ? "" : String(id))}
+      fromChoice={(choice) => Number.parseInt(choice, 10)}
     />
   );
 }
@@ -68,34 +39,19 @@ export function useHospitalNames() {
 export function HospitalField() {
   const { t } = useTranslation();
   const language = useLanguage();
-  const dir = directionOf(language);
   const { control } = useFormContext<EmergencyRoomDetailsInput>();
   const hospitals = useHospitalNames();
   return (
-    <FormField
+    <SelectField
       control={control}
       name="hospitalId"
-      render={({ field }) => (
-        <FormItem>
-          <FormLabel>{t("organization.emergencyRooms.form.hospital.label")}</FormLabel>
-          <Select dir={dir} value={field.value} onValueChange={field.onChange}>
-            <FormControl>
-              <SelectTrigger ref={field.ref} onBlur={field.onBlur}>
-                <SelectValue placeholder={t("organization.emergencyRooms.form.hospital.placeholder")} />
-              </SelectTrigger>
-            </FormControl>
-            <SelectContent dir={dir}>
-              {listOf(hospitals.data).map((hospital) => (
-                <SelectItem key={hospital.id} value={String(hospital.id)}>
-                  {/* The cached names came in the language of their first load, which may not be today's. */}
-                  {nameInLanguage(hospital, language) ?? hospital.name}
-                </SelectItem>
-              ))}
-            </SelectContent>
-          </Select>
-          <FormMessage />
-        </FormItem>
-      )}
+      label={t("organization.emergencyRooms.form.hospital.label")}
+      placeholder={t("organization.emergencyRooms.form.hospital.placeholder")}
+      options={listOf(hospitals.data).map((hospital) => ({
+        value: String(hospital.id),
+        // The cached names came in the language of their first load, which may not be today's.
+        label: nameInLanguage(hospital, language) ?? hospital.name,
+      }))}
     />
   );
 }
