@@ -29,8 +29,6 @@ export function EmergencyRoomsList() {
   const { currentPage, setCurrentPage, searchText, search, keepWithin } = usePagedSearch();
   const editing = useRowDialog<EmergencyRoomRow>();
   const confirming = useRowDialog<EmergencyRoomRow>();
-  const { openFor: edit } = editing;
-  const { openFor: askToDelete } = confirming;
   const { deleteRoom, isDeleting } = useEmergencyRoomDeletion();
 
   const list = useQuery(organizationQueries.emergencyRooms(currentPage - 1, PAGE_SIZE, searchText));
@@ -44,11 +42,11 @@ export function EmergencyRoomsList() {
   const columns = useMemo(
     () =>
       emergencyRoomColumns(t, language, {
-        onEdit: edit,
-        onDelete: askToDelete,
+        onEdit: editing.openFor,
+        onDelete: confirming.openFor,
         isDeleting: (room) => isDeleting(room.id),
       }),
-    [t, language, edit, askToDelete, isDeleting],
+    [t, language, editing.openFor, confirming.openFor, isDeleting],
   );
   const table = useMemo(() => buildTableModel(rooms, columns, { rowId: (room) => String(room.id) }), [rooms, columns]);
 

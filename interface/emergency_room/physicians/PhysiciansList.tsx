@@ -20,8 +20,6 @@ export function PhysiciansList() {
   const { currentPage, setCurrentPage, searchText, search, keepWithin } = usePagedSearch();
   const editing = useRowDialog<Physician>();
   const confirming = useRowDialog<Physician>();
-  const { openFor: edit } = editing;
-  const { openFor: askToDelete } = confirming;
   const { deletePhysician, isDeleting } = usePhysicianDeletion();
 
   const list = useQuery(emergencyRoomQueries.physicians(currentPage - 1, PAGE_SIZE, searchText));
@@ -35,11 +33,11 @@ export function PhysiciansList() {
   const columns = useMemo(
     () =>
       physicianColumns(t, language, {
-        onEdit: edit,
-        onDelete: askToDelete,
+        onEdit: editing.openFor,
+        onDelete: confirming.openFor,
         isDeleting: (physician) => isDeleting(physician.id),
       }),
-    [t, language, edit, askToDelete, isDeleting],
+    [t, language, editing.openFor, confirming.openFor, isDeleting],
   );
   const table = useMemo(
     () => buildTableModel(physicians, columns, { rowId: (physician) => String(physician.id) }),
