@@ -1,10 +1,13 @@
 // @vitest-environment jsdom
 import { QueryClient } from "@tanstack/react-query";
-import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { envelope, fakeService } from "../core/api/fakeService.testkit";
-import { itKeepsTheOperationContract, type AreaOperation } from "../core/api/areaOperations.testkit";
+import {
+  itKeepsTheOperationContract,
+  resetAroundEachAreaTest,
+  type AreaOperation,
+} from "../core/api/areaOperations.testkit";
 import { useSessionStore } from "../core/session";
-import { changeLanguage } from "../kit/localization";
 import { showErrorToast } from "../kit/notifications";
 import {
   casesRefreshInterval,
@@ -32,14 +35,7 @@ function paged(data: unknown[], pagination = { total_pages: 0, total_count: 0 })
   return { ...envelope(data), meta: { timestamp: "t", requestId: "r", pagination } };
 }
 
-beforeAll(async () => {
-  await changeLanguage("en");
-});
-beforeEach(() => vi.mocked(showErrorToast).mockClear());
-afterEach(() => {
-  vi.unstubAllGlobals();
-  useSessionStore.getState().clearAuth();
-});
+resetAroundEachAreaTest(showErrorToast);
 
 describe("emergency-room query building", () => {
   const physiciansPage = (pageIndex: number, search: string) => () =>

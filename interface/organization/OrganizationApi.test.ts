@@ -1,10 +1,13 @@
 // @vitest-environment jsdom
 import { QueryClient } from "@tanstack/react-query";
-import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { envelope, fakeService } from "../core/api/fakeService.testkit";
-import { itKeepsTheOperationContract, type AreaOperation } from "../core/api/areaOperations.testkit";
+import {
+  itKeepsTheOperationContract,
+  resetAroundEachAreaTest,
+  type AreaOperation,
+} from "../core/api/areaOperations.testkit";
 import { useSessionStore } from "../core/session";
-import { changeLanguage } from "../kit/localization";
 import { showErrorToast } from "../kit/notifications";
 import { OrganizationApi, organizationKeys, organizationQueries } from "./OrganizationApi";
 
@@ -24,14 +27,7 @@ function queryOf(url: string) {
   return new URL(url).search;
 }
 
-beforeAll(async () => {
-  await changeLanguage("en");
-});
-beforeEach(() => vi.mocked(showErrorToast).mockClear());
-afterEach(() => {
-  vi.unstubAllGlobals();
-  useSessionStore.getState().clearAuth();
-});
+resetAroundEachAreaTest(showErrorToast);
 
 describe("organization list queries", () => {
   const paged = {

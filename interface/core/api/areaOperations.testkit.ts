@@ -1,6 +1,24 @@
-import { expect, it } from "vitest";
+import { afterEach, beforeAll, beforeEach, expect, it, vi } from "vitest";
+import { changeLanguage } from "../../kit/localization";
 import type { showErrorToast } from "../../kit/notifications";
+import { useSessionStore } from "../session";
 import { envelope, fakeService } from "./fakeService.testkit";
+
+/**
+ * What each area client test starts and ends with: failure texts in English, the file's error
+ * notice mock emptied, and the scripted service and the signed-in session gone. Call it once at the
+ * top of the file.
+ */
+export function resetAroundEachAreaTest(errorToast: typeof showErrorToast) {
+  beforeAll(async () => {
+    await changeLanguage("en");
+  });
+  beforeEach(() => vi.mocked(errorToast).mockClear());
+  afterEach(() => {
+    vi.unstubAllGlobals();
+    useSessionStore.getState().clearAuth();
+  });
+}
 
 /** One operation of an area's client, and what it must send and say. */
 export type AreaOperation = [
