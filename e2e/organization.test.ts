@@ -1,9 +1,7 @@
-import { rmSync } from "node:fs";
-import type { Locator, Page, Request, Route } from "playwright-core";
+import type { Locator, Page, Route } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { launchChromium, saveScreenshot, serveFolder, type BrowserSession, type StaticServer } from "./support";
-import { freePort } from "./support/ports";
-import { buildInterfaceFor, startService, type RunningService } from "./support/service";
+import { launchChromium, saveScreenshot, type BrowserSession } from "./support";
+import { expectCleanConsole, openFlowSite, type FlowSite } from "./support/flowSite";
 
 const ORGANIZATION = { userName: "demo-org", password: "demo-org-password" };
 const BULK_PASSWORD = "bulk-room-password";
@@ -13,16 +11,15 @@ const TAKEN_PASSWORD = "taken-name-pass1";
 // Five rooms come with the demo data; twenty more make three pages of ten.
 const BULK_ROOMS = Array.from({ length: 20 }, (_, index) => `bulk-${String(index + 1).padStart(2, "0")}`);
 
+let site: FlowSite | undefined;
 let serviceUrl: string;
-let service: RunningService | undefined;
-let dist: string;
-let server: StaticServer;
+let siteUrl: string;
 let browser: BrowserSession;
 let page: Page;
 let roomBrowser: BrowserSession | undefined;
 let organizationToken: string;
 const secrets = new Set([ORGANIZATION.password, BULK_PASSWORD, NEW_ROOM.password, NEW_PASSWORD, TAKEN_PASSWORD]);
-const listRequests: string[] = [];
+let listRequests: string[] = [];
 
 interface Envelope<T> {
   success: boolean;
@@ -92,7 +89,7 @@ async function seedRooms() {
 }
 
 async function open(path: string) {
-  await page.goto(`${server.url}${path}`);
+  await page.goto(`${siteUrl}${path}`);
 }
 
 async function chooseLanguage(language: "en" | "ar") {
@@ -190,7 +187,7 @@ function impossibleSummaries() {
 async function signInRoom(password: string) {
   roomBrowser ??= await launchChromium({ width: 1280, height: 800 });
   const roomPage = roomBrowser.page;
-  await roomPage.goto(`${server.url}/er/login`);
+  await roomPage.goto(`${siteUrl}/er/login`);
   await roomPage.evaluate(() => localStorage.setItem("tekrin-language", "en"));
   await roomPage.reload();
   await roomPage.getByPlaceholder("Enter your username").fill(NEW_ROOM.userName);
@@ -210,42 +207,19 @@ async function signOutRoom() {
 }
 
 beforeAll(async () => {
-  const port = await freePort();
-  serviceUrl = `http://127.0.0.1:${port}`;
-  service = await startService(port);
-  await seedRooms();
-  dist = buildInterfaceFor(serviceUrl);
-  server = await serveFolder(dist);
-  browser = await launchChromium({ width: 1280, height: 800 });
-  page = browser.page;
-  // No network here: the map's tiles stay grey, and the page never reaches beyond this machine.
-  await browser.context.route(
-    (url) => url.hostname !== "127.0.0.1",
-    (route) => route.abort(),
-  );
-  page.on("request", (request: Request) => {
-    const url = new URL(request.url());
-    if (request.method() === "GET" && url.pathname === "/api/organization/emergency-rooms") {
-      listRequests.push(url.search);
-    }
+  site = await openFlowSite("/api/organization/emergency-rooms", async (url) => {
+    serviceUrl = url;
+    await seedRooms();
   });
+  ({ siteUrl, browser, page, listRequests } = site);
   await signInOrganization();
 });
 
-afterEach(() => {
-  for (const session of [browser, roomBrowser]) {
-    const messages = session?.consoleMessages ?? [];
-    expect(messages.filter((message) => [...secrets].some((secret) => message.includes(secret)))).toEqual([]);
-    expect(messages.filter((message) => message.startsWith("pageerror"))).toEqual([]);
-  }
-});
+afterEach(() => expectCleanConsole([browser, roomBrowser], secrets));
 
 afterAll(async () => {
   await roomBrowser?.close();
-  await browser?.close();
-  await server?.close();
-  await service?.stop();
-  if (dist) rmSync(dist, { recursive: true, force: true });
+  await site?.close();
 });
 
 describe("the emergency-room accounts in Chromium against the local service", () => {

@@ -1,9 +1,7 @@
-import { rmSync } from "node:fs";
-import type { Page, Request, Route } from "playwright-core";
+import type { Page, Route } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { launchChromium, saveScreenshot, serveFolder, type BrowserSession, type StaticServer } from "./support";
-import { freePort } from "./support/ports";
-import { buildInterfaceFor, startService, type RunningService } from "./support/service";
+import { saveScreenshot, type BrowserSession } from "./support";
+import { expectCleanConsole, openFlowSite, type FlowSite } from "./support/flowSite";
 
 const ROOM = { userName: "er-central", password: "er-central-password" };
 // Five physicians come with the demo room; twenty more make three pages of ten, the newest first.
@@ -12,15 +10,14 @@ const NEWEST_FIRST = [...BULK].reverse();
 const DEMO = ["Dr. Ahmed Al-Harbi", "Dr. Layla Al-Faisal", "Dr. Omar Al-Qahtani", "Dr. Mona Al-Rashid"];
 const LIST_PATH = "/api/emergency-room/physicians";
 
+let site: FlowSite | undefined;
 let serviceUrl: string;
-let service: RunningService | undefined;
-let dist: string;
-let server: StaticServer;
+let siteUrl: string;
 let browser: BrowserSession;
 let page: Page;
 let roomToken: string;
 const secrets = new Set([ROOM.password]);
-const listRequests: string[] = [];
+let listRequests: string[] = [];
 
 interface Envelope<T> {
   success: boolean;
@@ -62,7 +59,7 @@ async function seedPhysicians() {
 }
 
 async function open(path: string) {
-  await page.goto(`${server.url}${path}`);
+  await page.goto(`${siteUrl}${path}`);
 }
 
 async function signInRoom() {
@@ -131,37 +128,18 @@ async function search(text: string) {
 }
 
 beforeAll(async () => {
-  const port = await freePort();
-  serviceUrl = `http://127.0.0.1:${port}`;
-  service = await startService(port);
-  await seedPhysicians();
-  dist = buildInterfaceFor(serviceUrl);
-  server = await serveFolder(dist);
-  browser = await launchChromium({ width: 1280, height: 800 });
-  page = browser.page;
-  // The page never reaches beyond this machine.
-  await browser.context.route(
-    (url) => url.hostname !== "127.0.0.1",
-    (route) => route.abort(),
-  );
-  page.on("request", (request: Request) => {
-    const url = new URL(request.url());
-    if (request.method() === "GET" && url.pathname === LIST_PATH) listRequests.push(url.search);
+  site = await openFlowSite(LIST_PATH, async (url) => {
+    serviceUrl = url;
+    await seedPhysicians();
   });
+  ({ siteUrl, browser, page, listRequests } = site);
   await signInRoom();
 });
 
-afterEach(() => {
-  const messages = browser?.consoleMessages ?? [];
-  expect(messages.filter((message) => [...secrets].some((secret) => message.includes(secret)))).toEqual([]);
-  expect(messages.filter((message) => message.startsWith("pageerror"))).toEqual([]);
-});
+afterEach(() => expectCleanConsole([browser], secrets));
 
 afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-  await service?.stop();
-  if (dist) rmSync(dist, { recursive: true, force: true });
+  await site?.close();
 });
 
 interface Wording {

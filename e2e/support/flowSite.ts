@@ -1,0 +1,64 @@
+import { rmSync } from "node:fs";
+import type { Page, Request } from "playwright-core";
+import { expect } from "vitest";
+import { launchChromium, type BrowserSession } from "./browser";
+import { freePort } from "./ports";
+import { buildInterfaceFor, startService, type RunningService } from "./service";
+import { serveFolder, type StaticServer } from "./staticServer";
+
+/** A local service of its own, the interface pointed at it, and a Chromium page that stays on this machine. */
+export interface FlowSite {
+  serviceUrl: string;
+  /** Where the interface is served. */
+  siteUrl: string;
+  service: RunningService;
+  browser: BrowserSession;
+  page: Page;
+  /** The query strings of every GET the page sent to this path, in order. */
+  listRequests: string[];
+  close(): Promise<void>;
+}
+
+export async function openFlowSite(listPath: string, seed: (serviceUrl: string) => Promise<void>): Promise<FlowSite> {
+  const serviceUrl = `http://127.0.0.1:${await freePort()}`;
+  const service = await startService(Number(new URL(serviceUrl).port));
+  let dist: string | undefined;
+  let server: StaticServer | undefined;
+  let browser: BrowserSession | undefined;
+  const close = async () => {
+    await browser?.close();
+    await server?.close();
+    await service.stop();
+    if (dist) rmSync(dist, { recursive: true, force: true });
+  };
+  try {
+    await seed(serviceUrl);
+    dist = buildInterfaceFor(serviceUrl);
+    server = await serveFolder(dist);
+    browser = await launchChromium({ width: 1280, height: 800 });
+    // No network here: map tiles stay grey, and the page never reaches beyond this machine.
+    await browser.context.route(
+      (url) => url.hostname !== "127.0.0.1",
+      (route) => route.abort(),
+    );
+    const listRequests: string[] = [];
+    browser.page.on("request", (request: Request) => {
+      const url = new URL(request.url());
+      if (request.method() === "GET" && url.pathname === listPath) listRequests.push(url.search);
+    });
+    return { serviceUrl, siteUrl: server.url, service, browser, page: browser.page, listRequests, close };
+  } catch (failure) {
+    await close();
+    throw failure;
+  }
+}
+
+/** No page error, and no secret of the flow written to the console. */
+export function expectCleanConsole(sessions: (BrowserSession | undefined)[], secrets: Iterable<string>): void {
+  const kept = [...secrets];
+  for (const session of sessions) {
+    const messages = session?.consoleMessages ?? [];
+    expect(messages.filter((message) => kept.some((secret) => message.includes(secret)))).toEqual([]);
+    expect(messages.filter((message) => message.startsWith("pageerror"))).toEqual([]);
+  }
+}
