@@ -26,12 +26,14 @@ void DemoArrivals::stop() {
 
 void DemoArrivals::run() {
   std::mt19937 random(std::random_device{}());
+  std::int64_t previousRoomId = 0;
   std::unique_lock lock(mutex_);
   while (!wake_.wait_for(lock, interval_, [this] { return stopping_; })) {
     lock.unlock();
     try {
       auto db = database_.acquire();
-      addArrival(*db, domain::nowSeconds(), random);
+      const auto arrival = addArrival(*db, domain::nowSeconds(), random, previousRoomId);
+      if (arrival.roomId != 0) previousRoomId = arrival.roomId;
     } catch (const std::exception& error) {
       std::fprintf(stderr, "simulated arrival failed: %s\n", error.what());
     }

@@ -9,8 +9,8 @@
 
 namespace tekrin::storage {
 
-// Adds one demo case awaiting a response at a random emergency room every
-// interval, on its own thread, so a demo shows cases arriving.
+// Adds one demo case awaiting a response every interval, to the emergency
+// rooms in turn, on its own thread, so a demo shows cases arriving.
 class DemoArrivals {
  public:
   DemoArrivals(Database& database, std::chrono::seconds interval);

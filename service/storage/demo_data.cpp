@@ -258,15 +258,19 @@ bool seedDemoData(Connection& db, std::int64_t now, bool fastPasswordHashing) {
   return true;
 }
 
-std::int64_t addArrival(Connection& db, std::int64_t now, std::mt19937& random) {
+Arrival addArrival(Connection& db, std::int64_t now, std::mt19937& random,
+                   std::int64_t previousRoomId) {
   Transaction transaction(db);
-  auto room = db.row(
-      "SELECT id AS id, hospital_id AS hospital_id FROM emergency_rooms ORDER BY random() LIMIT 1");
-  if (!room) return 0;
-  const auto id = addCase(db, room->integer("id"), room->integer("hospital_id"),
-                          domain::case_status::kAwaitingResponse, nullptr, nullptr, now, random);
+  const char* const columns = "SELECT id AS id, hospital_id AS hospital_id FROM emergency_rooms ";
+  auto room = db.row(std::string(columns) + "WHERE id > ? ORDER BY id LIMIT 1", {previousRoomId});
+  if (!room) room = db.row(std::string(columns) + "ORDER BY id LIMIT 1");
+  if (!room) return {};
+  const auto roomId = room->integer("id");
+  const auto caseId =
+      addCase(db, roomId, room->integer("hospital_id"), domain::case_status::kAwaitingResponse,
+              nullptr, nullptr, now, random);
   transaction.commit();
-  return id;
+  return {caseId, roomId};
 }
 
 }  // namespace tekrin::storage

@@ -12,8 +12,15 @@ class Connection;
 // alone. Returns whether it wrote anything.
 bool seedDemoData(Connection& db, std::int64_t now, bool fastPasswordHashing);
 
-// One new case in "AWAITING_RESPONSE" at a randomly chosen emergency room;
-// returns its id, or 0 when there is no room to send it to.
-std::int64_t addArrival(Connection& db, std::int64_t now, std::mt19937& random);
+struct Arrival {
+  std::int64_t caseId = 0;  // 0 when there is no room to send it to
+  std::int64_t roomId = 0;
+};
+
+// One new case in "AWAITING_RESPONSE" at the room that follows `previousRoomId`
+// in id order, wrapping round to the first; rooms take turns so every room sees
+// arrivals at a steady pace, and a room created later joins the turn.
+Arrival addArrival(Connection& db, std::int64_t now, std::mt19937& random,
+                   std::int64_t previousRoomId);
 
 }  // namespace tekrin::storage

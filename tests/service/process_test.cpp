@@ -237,22 +237,33 @@ TEST_F(Program, KilledInTheMiddleOfWritesLosesNoAnsweredWrite) {
   ASSERT_GT(again.waitUntilListening(), 0) << again.errors();
 }
 
-TEST_F(Program, SimulatedArrivalsAddWaitingCases) {
+TEST_F(Program, SimulatedArrivalsAddWaitingCasesToTheRoomsInTurn) {
   ServiceProcess service(directory_.path(), arguments({"--seed-demo", "--simulate-arrivals", "1"}));
   ASSERT_GT(service.waitUntilListening(), 0) << service.errors();
   EXPECT_TRUE(waitUntil([&] {
     storage::Database database(database_.string());
-    return database.acquire()->count("SELECT count(*) FROM emergency_cases") >= 82;
+    return database.acquire()->count("SELECT count(*) FROM emergency_cases") >= 83;
   }));
   EXPECT_EQ(WEXITSTATUS(service.signalAndWait(SIGTERM)), 0);
   storage::Database database(database_.string());
   auto db = database.acquire();
   // The demo data has 80 cases; arrivals come on top, all awaiting a response.
   const auto total = db->count("SELECT count(*) FROM emergency_cases");
-  EXPECT_GE(total, 81);
+  EXPECT_GE(total, 83);
   EXPECT_EQ(db->count("SELECT count(*) FROM emergency_cases WHERE id > 80 AND status <> "
                       "'AWAITING_RESPONSE'"),
             0);
+  // One room after another, so a room never waits on chance for its next arrival.
+  std::vector<std::int64_t> rooms;
+  for (const auto& row : db->rows("SELECT id AS id FROM emergency_rooms ORDER BY id LIMIT 3")) {
+    rooms.push_back(row.integer("id"));
+  }
+  std::vector<std::int64_t> served;
+  for (const auto& row : db->rows("SELECT emergency_room_id AS room FROM emergency_cases "
+                                  "WHERE id > 80 ORDER BY id LIMIT 3")) {
+    served.push_back(row.integer("room"));
+  }
+  EXPECT_EQ(served, rooms);
 }
 
 TEST_F(Program, HugeBodiesLeaveTheMemoryOfTheServiceAlone) {

@@ -4,6 +4,7 @@
 #include "service_fixture.hpp"
 #include "storage/column_update.hpp"
 #include "storage/database.hpp"
+#include "storage/demo_data.hpp"
 #include "storage/schema.hpp"
 
 namespace tekrin::testing {
@@ -146,6 +147,62 @@ TEST(Storage, AColumnUpdateSetsOnlyTheColumnsGivenAndOnlyFromItsList) {
   EXPECT_TRUE(narrow.empty());
   EXPECT_EQ(narrow.apply(*db, std::int64_t{1}), 0);
   EXPECT_EQ(db->count("SELECT count(*) FROM organizations WHERE password_hash = 'hash'"), 2);
+}
+
+TEST(Storage, ArrivalsGoToTheRoomsInTurnAndARoomCreatedLaterJoinsTheTurn) {
+  TemporaryDirectory directory;
+  const auto path = directory.path() / "arrivals.db";
+  std::filesystem::copy_file(demoTemplate(), path);
+  storage::Database database(path.string());
+  auto db = database.acquire();
+  std::vector<std::int64_t> rooms;
+  for (const auto& row : db->rows("SELECT id AS id FROM emergency_rooms ORDER BY id")) {
+    rooms.push_back(row.integer("id"));
+  }
+  ASSERT_EQ(rooms.size(), 5U);
+
+  std::mt19937 random(7);
+  std::vector<std::int64_t> served;
+  std::int64_t previous = 0;
+  auto arrive = [&] {
+    const auto arrival = storage::addArrival(*db, domain::nowSeconds(), random, previous);
+    previous = arrival.roomId;
+    served.push_back(arrival.roomId);
+    auto added = db->row(
+        "SELECT emergency_room_id AS room, status AS status, specialist_id IS NULL AS free, "
+        "queue_number IS NULL AS unqueued FROM emergency_cases WHERE id = ?",
+        {arrival.caseId});
+    ASSERT_TRUE(added) << arrival.caseId;
+    EXPECT_EQ(added->integer("room"), arrival.roomId);
+    EXPECT_EQ(added->text("status"), "AWAITING_RESPONSE");
+    EXPECT_EQ(added->integer("free"), 1);
+    EXPECT_EQ(added->integer("unqueued"), 1);
+  };
+  arrive();
+  arrive();
+  db->run(
+      "INSERT INTO emergency_rooms (organization_id, hospital_id, standard_type_id, user_name, "
+      "password_hash, latitude, longitude, created_at) SELECT organization_id, hospital_id, "
+      "standard_type_id, 'er-late', password_hash, latitude, longitude, created_at "
+      "FROM emergency_rooms WHERE id = ?",
+      {rooms[0]});
+  const auto late = db->lastInsertId();
+  for (int i = 0; i < 5; ++i) arrive();
+
+  const std::vector<std::int64_t> expected = {rooms[0], rooms[1], rooms[2], rooms[3],
+                                              rooms[4], late,     rooms[0]};
+  EXPECT_EQ(served, expected);
+}
+
+TEST(Storage, AnArrivalWithNoRoomAddsNothing) {
+  TemporaryDirectory directory;
+  storage::Database database((directory.path() / "empty.db").string());
+  auto db = database.acquire();
+  std::mt19937 random(7);
+  const auto arrival = storage::addArrival(*db, domain::nowSeconds(), random, 3);
+  EXPECT_EQ(arrival.caseId, 0);
+  EXPECT_EQ(arrival.roomId, 0);
+  EXPECT_EQ(db->count("SELECT count(*) FROM emergency_cases"), 0);
 }
 
 }  // namespace
