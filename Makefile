@@ -48,7 +48,7 @@ native: service-program interface/dist/index.html
 	@cmake --build build --target tekrin-desktop tekrin-service
 
 run: build
-	@scripts/run
+	@ARRIVALS='$(ARRIVALS)' scripts/run
 
 test: build
 	@cmake --build build --target test-programs
