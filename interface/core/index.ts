@@ -16,4 +16,4 @@ export { useAuth } from "./auth/useAuth";
 export { homePathForRole, loginPathForRole, mustRedirect, roleForPath } from "./auth/accessRules";
 export { OrganizationFrame } from "./frames/OrganizationFrame";
 export { EmergencyRoomFrame } from "./frames/EmergencyRoomFrame";
-export { failedLoadOf, useFailedLoadNotice } from "./lists/failedLoad";
+export { failedLoadOf, useFailedLoadNotice, useOutageNotice } from "./lists/failedLoad";

@@ -10,6 +10,7 @@ import {
   type Pagination,
   type QueryParameters,
 } from "../core";
+import { createAreaCall } from "../core/api/areaCall";
 import { useSessionStore } from "../core/session";
 import type {
   CaseFilters,
@@ -79,6 +80,15 @@ function caseUpdateBody(update: CaseUpdate): CaseUpdate {
   return body;
 }
 
+// The case list is polled: its screen tells a failure once per outage, where the wrapper's notice
+// would come back with every failed attempt, every 20 s.
+const emergencyRoomQuietCall = createAreaCall(() => undefined);
+
+export interface CallNotices {
+  /** The caller tells the user of a failure itself; the call raises it without a notice. */
+  quiet?: boolean;
+}
+
 // Every call of the emergency-room area, each with its failure text; writes go through
 // emergencyRoomWrite so that a refused change never reads as done.
 export const EmergencyRoomApi = {
@@ -106,8 +116,8 @@ export const EmergencyRoomApi = {
       "Failed to fetch specialists",
     ),
 
-  getCasesWithDetails: (page = 1, limit = 10, filters: CaseFilters = {}) =>
-    emergencyRoomCall(
+  getCasesWithDetails: (page = 1, limit = 10, filters: CaseFilters = {}, { quiet = false }: CallNotices = {}) =>
+    (quiet ? emergencyRoomQuietCall : emergencyRoomCall)(
       emergencyRoomClient.get<Paged<EmergencyCase>>("emergency-cases", casesQuery(page, limit, filters)),
       "Failed to fetch emergency cases",
     ),
@@ -227,13 +237,14 @@ export const emergencyRoomQueries = {
         return toListPage(answer);
       },
     }),
-  /** The key keeps the selects' values; the call gets them as filters. */
+  /** The key keeps the selects' values; the call gets them as filters. Failures are the screen's to tell. */
   emergencyCases: (pageIndex: number, pageSize: number, statusFilter: string, hospitalFilter: string) =>
     queryOptions({
       queryKey: emergencyRoomKeys.emergencyCases(pageIndex, pageSize, statusFilter, hospitalFilter),
       queryFn: async () => {
         const filters = caseFilters(statusFilter, hospitalFilter);
-        return toListPage(await EmergencyRoomApi.getCasesWithDetails(pageIndex + 1, pageSize, filters));
+        const answer = await EmergencyRoomApi.getCasesWithDetails(pageIndex + 1, pageSize, filters, { quiet: true });
+        return toListPage(answer);
       },
       refetchInterval: casesRefreshInterval,
       refetchIntervalInBackground: false,

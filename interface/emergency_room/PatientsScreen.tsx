@@ -1,5 +1,10 @@
 import { EmergencyRoomFrame } from "../core/frames/EmergencyRoomFrame";
+import { PatientCasesPage } from "./patients";
 
 export default function PatientsScreen() {
-  return <EmergencyRoomFrame />;
+  return (
+    <EmergencyRoomFrame>
+      <PatientCasesPage />
+    </EmergencyRoomFrame>
+  );
 }

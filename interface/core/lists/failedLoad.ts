@@ -19,6 +19,21 @@ export function useFailedLoadNotice(list: ListLoad, notify: (message: string) =>
 }
 
 /**
+ * Tells the user once when a polled list starts failing, not at every failed poll after it; the
+ * next successful load ends the outage. A failure already in the cache when the screen opens was
+ * reported when it happened.
+ */
+export function useOutageNotice(list: ListLoad, notify: (message: string) => void): void {
+  const failing = useRef(list.status === "error");
+  useEffect(() => {
+    if (list.status === "success") failing.current = false;
+    if (list.status !== "error" || failing.current) return;
+    failing.current = true;
+    notify(failureMessage(list.error));
+  }, [list.status, list.error, notify]);
+}
+
+/**
  * A list that never loaded says why in place of its rows; one that loaded before keeps its rows,
  * which are then no longer current.
  */

@@ -35,9 +35,9 @@ function placeholders(text: string): string[] {
 }
 
 describe("the key list fixture", () => {
-  it("holds 234 distinct keys with three columns each", () => {
+  it("holds 240 distinct keys with three columns each", () => {
     expect(new Set(rows.map((row) => row.key)).size).toBe(rows.length);
-    expect(rows).toHaveLength(234);
+    expect(rows).toHaveLength(240);
     for (const row of rows) expect(row.ar, row.key).toBeTypeOf("string");
   });
 });
@@ -88,7 +88,7 @@ describe("English and Arabic together", () => {
   });
 
   it.each(["en", "ar"] as const)(
-    "have placeholders only in the texts that name a page, an account or a physician (%s)",
+    "have placeholders only in the texts that name a page, an account, a physician or a patient (%s)",
     (language) => {
       const withPlaceholders = Object.fromEntries(
         [...dictionaries[language]]
@@ -104,6 +104,9 @@ describe("English and Arabic together", () => {
         "er.physicians.actions.edit": ["drName"],
         "er.physicians.actions.delete": ["drName"],
         "er.physicians.delete.description": ["drName"],
+        "er.patients.actions.edit": ["name"],
+        "er.patients.actions.delete": ["name"],
+        "er.patients.delete.description": ["name", "nationalId"],
       });
     },
   );

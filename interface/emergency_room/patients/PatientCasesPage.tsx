@@ -1,0 +1,111 @@
+import { useQuery } from "@tanstack/react-query";
+import { useCallback, useMemo, useState } from "react";
+import { failedLoadOf, useOutageNotice } from "../../core";
+import { buildTableModel, ConfirmDialog, DataTable, SectionHeading, useRowDialog } from "../../kit/controls";
+import { useLanguage, useTranslation } from "../../kit/localization";
+import { showErrorText } from "../../kit/notifications";
+import { Pagination, pageWithinList } from "../../kit/pagination";
+import { ALL, emergencyRoomQueries } from "../EmergencyRoomApi";
+import { CaseFilters } from "./CaseFilters";
+import { caseColumns, caseRows, type CaseRow } from "./casesTable";
+import { EditCaseDialog } from "./EditCaseDialog";
+import { useCaseDeletion } from "./useCaseDeletion";
+import { useSignInWhenSessionEnds } from "./useSignInWhenSessionEnds";
+
+const PAGE_SIZE = 10;
+
+/** The emergency room's cases, refreshed every 20 s, with a physician, status and queue number to set. */
+export function PatientCasesPage() {
+  const { t } = useTranslation();
+  const language = useLanguage();
+  const [statusFilter, setStatusFilter] = useState(ALL);
+  const [hospitalFilter, setHospitalFilter] = useState(ALL);
+  const [currentPage, setCurrentPage] = useState(1);
+  const editing = useRowDialog<CaseRow>();
+  const confirming = useRowDialog<CaseRow>();
+  const { deleteCase, isDeleting } = useCaseDeletion();
+  useSignInWhenSessionEnds();
+
+  const list = useQuery(emergencyRoomQueries.emergencyCases(currentPage - 1, PAGE_SIZE, statusFilter, hospitalFilter));
+  const pagination = list.data?.pagination;
+
+  // The list may end before this page (cases deleted here or at another desk): show its last page.
+  const pageInList = pageWithinList(currentPage, pagination?.total_pages);
+  if (pageInList !== currentPage) setCurrentPage(pageInList);
+
+  const notify = useCallback((message: string) => showErrorText(`${t("er.patients.messages.error")}: ${message}`), [t]);
+  useOutageNotice(list, notify);
+
+  const rows = useMemo(() => caseRows(list.data?.rows ?? [], language), [list.data, language]);
+  const columns = useMemo(
+    () =>
+      caseColumns(t, {
+        onEdit: editing.openFor,
+        onDelete: confirming.openFor,
+        isDeleting: (row) => isDeleting(row.emergencyCase.id),
+      }),
+    [t, editing.openFor, confirming.openFor, isDeleting],
+  );
+  const table = useMemo(
+    () => buildTableModel(rows, columns, { rowId: (row) => String(row.emergencyCase.id) }),
+    [rows, columns],
+  );
+
+  // A list that never loaded says why; one that loaded before keeps its rows and says they may be old.
+  const { neverLoaded, notCurrent } = failedLoadOf(list);
+  const failure = neverLoaded === undefined ? undefined : `${t("er.patients.messages.error")}: ${neverLoaded}`;
+
+  const filterBy = (set: (value: string) => void) => (value: string) => {
+    set(value);
+    setCurrentPage(1);
+  };
+
+  return (
+    <div className="mx-auto flex w-full max-w-[64rem] flex-col gap-4">
+      <div className="flex items-center">
+        <SectionHeading>{t("er.patients.title")}</SectionHeading>
+      </div>
+      <CaseFilters
+        statusFilter={statusFilter}
+        hospitalFilter={hospitalFilter}
+        onStatusChange={filterBy(setStatusFilter)}
+        onHospitalChange={filterBy(setHospitalFilter)}
+      />
+      {notCurrent && (
+        <p role="status" className="text-sm font-medium text-warning-600">
+          {t("er.patients.messages.notCurrent")}
+        </p>
+      )}
+      <DataTable table={table} columns={columns} isLoading={list.isLoading} failure={failure} />
+      {pagination && (
+        <Pagination
+          currentPage={currentPage}
+          totalPages={pagination.total_pages}
+          totalItems={pagination.total_count}
+          pageSize={PAGE_SIZE}
+          onPageChange={setCurrentPage}
+        />
+      )}
+      {editing.row && (
+        <EditCaseDialog
+          emergencyCase={editing.row.emergencyCase}
+          open={editing.open}
+          onOpenChange={editing.onOpenChange}
+        />
+      )}
+      {confirming.row && (
+        <ConfirmDialog
+          open={confirming.open}
+          onOpenChange={confirming.onOpenChange}
+          title={t("er.patients.delete.title")}
+          description={t("er.patients.delete.description", {
+            name: confirming.row.cells.name,
+            nationalId: confirming.row.cells.nationalId,
+          })}
+          confirmLabel={t("er.patients.delete.confirm")}
+          onConfirm={() => confirming.closeAndRun((row) => deleteCase(row.emergencyCase.id))}
+        />
+      )}
+    </div>
+  );
+}
