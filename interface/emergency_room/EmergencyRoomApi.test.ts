@@ -149,15 +149,15 @@ describe("emergency-room cache entries", () => {
   });
 
   it.each([
-    ["specialists-names", emergencyRoomQueries.specialistsNames(), "physicians/names"],
-    ["emergency-room-reports", emergencyRoomQueries.generalReport(), "reports/general"],
-    ["emergency-room-patient-reports", emergencyRoomQueries.patientReport(), "reports/patients"],
-    ["emergency-room-physician-reports", emergencyRoomQueries.physicianReport(), "reports/physicians"],
-  ])("keeps the whole answer under %s", async (name, options, path) => {
+    ["specialists-names", emergencyRoomQueries.specialistsNames(), "physicians/names", []],
+    ["emergency-room-reports", emergencyRoomQueries.generalReport("ar"), "reports/general", ["ar"]],
+    ["emergency-room-patient-reports", emergencyRoomQueries.patientReport("en"), "reports/patients", ["en"]],
+    ["emergency-room-physician-reports", emergencyRoomQueries.physicianReport("ar"), "reports/physicians", ["ar"]],
+  ])("keeps the whole answer under %s", async (name, options, path, language) => {
     const service = fakeService();
     const answer = envelope({ figure: 3 });
     service.answer("GET", `${AREA}/${path}`, { status: 200, body: answer });
-    expect(options.queryKey).toEqual([name]);
+    expect(options.queryKey).toEqual([name, ...language]);
     await expect(client().fetchQuery(options as never)).resolves.toEqual(answer);
     expect(service.seen.map((request) => request.path)).toEqual([`${AREA}/${path}`]);
   });
@@ -206,11 +206,13 @@ describe("entries made stale by a change", () => {
     emergencyRoomKeys.physicians(0, 10, ""),
     emergencyRoomKeys.physicians(2, 10, "sa"),
     emergencyRoomKeys.specialistsNames(),
-    emergencyRoomKeys.physicianReport(),
+    emergencyRoomKeys.physicianReport("ar"),
     emergencyRoomKeys.emergencyCases(0, 10, "all", "all"),
     emergencyRoomKeys.emergencyCases(1, 10, "ADMITTED", "3"),
-    emergencyRoomKeys.generalReport(),
-    emergencyRoomKeys.patientReport(),
+    // Both languages' entries of a report go stale together.
+    emergencyRoomKeys.generalReport("ar"),
+    emergencyRoomKeys.generalReport("en"),
+    emergencyRoomKeys.patientReport("en"),
     emergencyRoomKeys.hospitalsNames(),
     emergencyRoomKeys.hospitalsList(),
   ];
@@ -220,8 +222,8 @@ describe("entries made stale by a change", () => {
     ["physicianCreated", ["physicians", "physicians", "specialists-names", "emergency-room-physician-reports"]],
     ["physicianUpdated", ["physicians", "physicians", "specialists-names"]],
     ["physicianDeleted", ["physicians", "physicians", "specialists-names", "emergency-room-physician-reports"]],
-    ["caseUpdated", ["emergency-cases", "emergency-cases", "emergency-room-reports", "emergency-room-patient-reports"]],
-    ["caseDeleted", ["emergency-cases", "emergency-cases", "emergency-room-reports", "emergency-room-patient-reports"]],
+    ["caseUpdated", ["emergency-cases", "emergency-cases", "emergency-room-reports", "emergency-room-reports", "emergency-room-patient-reports"]],
+    ["caseDeleted", ["emergency-cases", "emergency-cases", "emergency-room-reports", "emergency-room-reports", "emergency-room-patient-reports"]],
   ])("%s", async (change, stale) => {
     const cache = client();
     for (const key of entries) cache.setQueryData(key, { loaded: true });

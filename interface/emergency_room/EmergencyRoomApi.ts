@@ -198,6 +198,10 @@ export function casesRefreshInterval(): number | false {
   return useSessionStore.getState().accessToken ? CASES_REFRESH_MS : false;
 }
 
+function reportKey<Name extends string>(name: Name, language?: string): readonly [Name] | readonly [Name, string] {
+  return language === undefined ? [name] : [name, language];
+}
+
 // Both workspaces use the hospital names for answers of different shape; the cache is emptied at
 // every sign-in and sign-out, so one account's entry never reaches the other.
 export const emergencyRoomKeys = {
@@ -212,9 +216,11 @@ export const emergencyRoomKeys = {
   emergencyCases: (pageIndex: number, pageSize: number, statusFilter: string, hospitalFilter: string) =>
     ["emergency-cases", pageIndex, pageSize, statusFilter, hospitalFilter] as const,
   specialistsNames: () => ["specialists-names"] as const,
-  generalReport: () => ["emergency-room-reports"] as const,
-  patientReport: () => ["emergency-room-patient-reports"] as const,
-  physicianReport: () => ["emergency-room-physician-reports"] as const,
+  // Reports hold day names in the language they were asked in, so each language has its own
+  // entry; without a language the key is the prefix that a change invalidates for both.
+  generalReport: (language?: string) => reportKey("emergency-room-reports", language),
+  patientReport: (language?: string) => reportKey("emergency-room-patient-reports", language),
+  physicianReport: (language?: string) => reportKey("emergency-room-physician-reports", language),
 };
 
 export const emergencyRoomQueries = {
@@ -252,12 +258,19 @@ export const emergencyRoomQueries = {
   /** The whole answer; the case dialog loads it when it opens. */
   specialistsNames: () =>
     queryOptions({ queryKey: emergencyRoomKeys.specialistsNames(), queryFn: EmergencyRoomApi.getSpecialistNames }),
-  generalReport: () =>
-    queryOptions({ queryKey: emergencyRoomKeys.generalReport(), queryFn: EmergencyRoomApi.getErReports }),
-  patientReport: () =>
-    queryOptions({ queryKey: emergencyRoomKeys.patientReport(), queryFn: EmergencyRoomApi.getErPatientReports }),
-  physicianReport: () =>
-    queryOptions({ queryKey: emergencyRoomKeys.physicianReport(), queryFn: EmergencyRoomApi.getErSpecialistReports }),
+  /** The service answers in the language of the request's header, which is the interface language. */
+  generalReport: (language: string) =>
+    queryOptions({ queryKey: emergencyRoomKeys.generalReport(language), queryFn: EmergencyRoomApi.getErReports }),
+  patientReport: (language: string) =>
+    queryOptions({
+      queryKey: emergencyRoomKeys.patientReport(language),
+      queryFn: EmergencyRoomApi.getErPatientReports,
+    }),
+  physicianReport: (language: string) =>
+    queryOptions({
+      queryKey: emergencyRoomKeys.physicianReport(language),
+      queryFn: EmergencyRoomApi.getErSpecialistReports,
+    }),
 };
 
 export type EmergencyRoomChange =

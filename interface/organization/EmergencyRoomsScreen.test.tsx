@@ -7,6 +7,7 @@ import { changeLanguage } from "../kit/localization";
 import { showErrorText, showErrorToast, showSuccessToast } from "../kit/notifications";
 import type { EditEmergencyRoomDialogProps } from "./accounts";
 import { EmergencyRoomsList } from "./EmergencyRoomsScreen";
+import { organizationKeys } from "./OrganizationApi";
 
 vi.mock("../kit/notifications", async (importOriginal) => ({
   ...(await importOriginal<typeof import("../kit/notifications")>()),
@@ -262,6 +263,9 @@ describe("deleting an account", () => {
     ["fails: only the call's own notice, no reload, and the row stays", { status: 404 }, [], 1, ["er-north", "er-south"]],
   ])("when the delete %s", async (_name, answer, successes, callNotices, remaining) => {
     const user = await listWithTwoRooms();
+    // A deleted room must leave the dashboard's figures too.
+    const dashboardEntry = organizationKeys.hospitalErReports("5", "ar");
+    queryClient.setQueryData(dashboardEntry, envelope({ erReports: [] }));
     let release: () => void = () => undefined;
     const held = new Promise((resolve) => (release = () => resolve(undefined)));
     service.answer("DELETE", `${ROOMS}/7`, typeof answer === "string" ? answer : { ...answer, after: held });
@@ -282,6 +286,7 @@ describe("deleting an account", () => {
     expect(service.seen.filter((request) => request.method === "DELETE")).toHaveLength(1);
     expect(listQueries()).toHaveLength(successes.length > 0 ? 2 : 1);
     expect(vi.mocked(showSuccessToast).mock.calls.map(([text]) => text)).toEqual(successes);
+    expect(queryClient.getQueryState(dashboardEntry)?.isInvalidated).toBe(successes.length > 0);
   });
 });
 

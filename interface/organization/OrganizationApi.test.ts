@@ -190,12 +190,12 @@ describe("organization cache entries", () => {
     });
   });
 
-  it("loads a hospital's reports by its number only once one is selected", async () => {
+  it("loads a hospital's reports by its number only once one is selected, one entry per language", async () => {
     const service = fakeService();
     service.answer("GET", `${AREA}/reports/hospitals/12`, { status: 200, body: envelope({ erReports: [] }) });
-    expect(organizationQueries.hospitalErReports("").enabled).toBe(false);
-    const options = organizationQueries.hospitalErReports("12");
-    expect(options.queryKey).toEqual(["organization-er-reports", "12"]);
+    expect(organizationQueries.hospitalErReports("", "en").enabled).toBe(false);
+    const options = organizationQueries.hospitalErReports("12", "ar");
+    expect(options.queryKey).toEqual(["organization-er-reports", "12", "ar"]);
     await client().fetchQuery(options);
     expect(service.seen.map((request) => request.path)).toEqual([`${AREA}/reports/hospitals/12`]);
   });

@@ -1,4 +1,4 @@
-import { queryOptions } from "@tanstack/react-query";
+import { queryOptions, type QueryClient } from "@tanstack/react-query";
 import {
   listOf,
   organizationCall,
@@ -296,8 +296,11 @@ export const organizationKeys = {
   emergencyRoomsAll: () => ["emergencyRooms"] as const,
   emergencyRooms: (pageIndex: number, pageSize: number, searchText: string) =>
     ["emergencyRooms", pageIndex, pageSize, searchText] as const,
-  hospitalErReports: (hospital: string) => ["organization-er-reports", hospital] as const,
-  allErReports: () => ["organization-er-reports"] as const,
+  /** Invalidating this prefix marks every report of the organization stale, in either language. */
+  erReportsAll: () => ["organization-er-reports"] as const,
+  // Room and day names come in the language they were asked in, so each language has its own entry.
+  hospitalErReports: (hospital: string, language: string) => ["organization-er-reports", hospital, language] as const,
+  allErReports: (language: string) => ["organization-er-reports", language] as const,
 };
 
 export const organizationQueries = {
@@ -334,12 +337,27 @@ export const organizationQueries = {
       refetchOnWindowFocus: false,
     }),
   /** The selected hospital arrives as the select's text; no request runs while none is selected. */
-  hospitalErReports: (hospital: string) =>
+  hospitalErReports: (hospital: string, language: string) =>
     queryOptions({
-      queryKey: organizationKeys.hospitalErReports(hospital),
+      queryKey: organizationKeys.hospitalErReports(hospital, language),
       queryFn: () => OrganizationApi.getOrganizationErReports(Number.parseInt(hospital, 10)),
       enabled: hospital !== "",
     }),
-  allErReports: () =>
-    queryOptions({ queryKey: organizationKeys.allErReports(), queryFn: OrganizationApi.getAllOrganizationErReports }),
+  allErReports: (language: string) =>
+    queryOptions({
+      queryKey: organizationKeys.allErReports(language),
+      queryFn: OrganizationApi.getAllOrganizationErReports,
+    }),
 };
+
+/**
+ * An account created, deleted or given other details changes the accounts list and the report
+ * figures of the organization; a room that is gone must not stay on the dashboard.
+ */
+export async function invalidateAfterAccountChange(queryClient: QueryClient): Promise<void> {
+  await Promise.all(
+    [organizationKeys.emergencyRoomsAll(), organizationKeys.erReportsAll()].map((queryKey) =>
+      queryClient.invalidateQueries({ queryKey }),
+    ),
+  );
+}

@@ -11,6 +11,7 @@ import {
   field,
   findPin,
   listMarkedStale,
+  reportsMarkedStale,
   renderAccountDialog,
   type AccountDialogView,
 } from "./accountFixture.testkit";
@@ -180,6 +181,7 @@ describe("create dialog: saving", () => {
     });
     expect(screen.queryByRole("dialog")).toBeNull();
     expect(listMarkedStale(view)).toBe(true);
+    expect(reportsMarkedStale(view)).toBe(true);
   });
 
   it("starts the next opening afresh after a creation", async () => {
@@ -270,5 +272,6 @@ describe("create dialog: saving", () => {
     expect(field("Username")).toHaveValue("  er-north  ");
     expect(field("Password")).toHaveValue("twelve-chars");
     expect(listMarkedStale(view)).toBe(false);
+    expect(reportsMarkedStale(view)).toBe(false);
   });
 });

@@ -14,7 +14,7 @@ import {
 } from "../../kit/controls";
 import { directionOf, useLanguage, useTranslation } from "../../kit/localization";
 import { showErrorText, showSuccessToast } from "../../kit/notifications";
-import { OrganizationApi, organizationKeys } from "../OrganizationApi";
+import { invalidateAfterAccountChange, OrganizationApi } from "../OrganizationApi";
 import {
   EmergencyRoomTypeField,
   HospitalField,
@@ -65,7 +65,7 @@ export function CreateEmergencyRoomDialog() {
       showErrorText(saveFailureText(failure, t("organization.emergencyRooms.messages.error")));
       return;
     }
-    void queryClient.invalidateQueries({ queryKey: organizationKeys.emergencyRoomsAll() });
+    void invalidateAfterAccountChange(queryClient);
     form.reset(newEmergencyRoomDefaults);
     setOpen(false);
     showSuccessToast(t("organization.emergencyRooms.messages.createSuccess"));

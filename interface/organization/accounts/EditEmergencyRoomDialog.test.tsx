@@ -11,6 +11,7 @@ import {
   findPin,
   HOSPITALS,
   listMarkedStale,
+  reportsMarkedStale,
   renderAccountDialog,
 } from "./accountFixture.testkit";
 import { EditEmergencyRoomDialog, type EditableEmergencyRoom } from "./EditEmergencyRoomDialog";
@@ -95,6 +96,7 @@ describe("edit dialog: details tab", () => {
     });
     expect(view.onOpenChange).toHaveBeenCalledExactlyOnceWith(false);
     expect(listMarkedStale(view)).toBe(true);
+    expect(reportsMarkedStale(view)).toBe(true);
   });
 
   it("writes a map click into both fields", async () => {
@@ -136,6 +138,7 @@ describe("edit dialog: details tab", () => {
     await waitFor(() => expect(submit(/Update Emergency Room/)).toBeEnabled());
     expect(view.onOpenChange).not.toHaveBeenCalled();
     expect(listMarkedStale(view)).toBe(false);
+    expect(reportsMarkedStale(view)).toBe(false);
   });
 });
 
@@ -170,6 +173,7 @@ describe("edit dialog: password tab", () => {
     expect(bodyOf(view, "PATCH", "emergency-rooms/9/password")).toEqual({ password: "Abcdefghijk1" });
     expect(view.onOpenChange).toHaveBeenCalledExactlyOnceWith(false);
     expect(listMarkedStale(view)).toBe(false);
+    expect(reportsMarkedStale(view)).toBe(false);
   });
 
   it("starts each visit of a tab afresh", async () => {

@@ -16,7 +16,7 @@ import {
 } from "../../kit/controls";
 import { directionOf, useLanguage, useTranslation } from "../../kit/localization";
 import { showErrorText, showSuccessToast } from "../../kit/notifications";
-import { OrganizationApi, organizationKeys } from "../OrganizationApi";
+import { invalidateAfterAccountChange, OrganizationApi } from "../OrganizationApi";
 import {
   EmergencyRoomTypeField,
   HospitalField,
@@ -74,7 +74,7 @@ function DetailsForm({ room, onSaved }: TabFormProps) {
       showErrorText(saveFailureText(failure, t("organization.emergencyRooms.messages.error")));
       return;
     }
-    void queryClient.invalidateQueries({ queryKey: organizationKeys.emergencyRoomsAll() });
+    void invalidateAfterAccountChange(queryClient);
     showSuccessToast(t("organization.emergencyRooms.messages.updateSuccess"));
     onSaved();
   }

@@ -15,6 +15,8 @@ export const TYPES = [
 ];
 /** A list entry the dialogs must mark stale after a save. */
 export const LIST_KEY = organizationKeys.emergencyRooms(0, 10, "");
+/** A dashboard entry that the same saves must mark stale, so that the figures follow the accounts. */
+export const REPORT_KEY = organizationKeys.hospitalErReports("5", "en");
 
 export function renderAccountDialog(
   dialog: ReactNode,
@@ -27,6 +29,7 @@ export function renderAccountDialog(
       service.answer("GET", `${AREA}/hospitals/names`, hospitals);
       service.answer("GET", `${AREA}/emergency-room-types`, { status: 200, body: envelope(TYPES) });
       queryClient.setQueryData(LIST_KEY, { rooms: [] });
+      queryClient.setQueryData(REPORT_KEY, envelope({ erReports: [] }));
     },
   });
 }
@@ -49,6 +52,10 @@ export function bodyOf(view: AccountDialogView, method: string, path: string): u
 
 export function listMarkedStale(view: AccountDialogView) {
   return view.queryClient.getQueryState(LIST_KEY)?.isInvalidated === true;
+}
+
+export function reportsMarkedStale(view: AccountDialogView) {
+  return view.queryClient.getQueryState(REPORT_KEY)?.isInvalidated === true;
 }
 
 /** The map's pin, once the lazy map code has arrived; its left/top are map pixels from the first centre. */
