@@ -35,9 +35,9 @@ function placeholders(text: string): string[] {
 }
 
 describe("the key list fixture", () => {
-  it("holds 240 distinct keys with three columns each", () => {
+  it("holds 242 distinct keys with three columns each", () => {
     expect(new Set(rows.map((row) => row.key)).size).toBe(rows.length);
-    expect(rows).toHaveLength(240);
+    expect(rows).toHaveLength(242);
     for (const row of rows) expect(row.ar, row.key).toBeTypeOf("string");
   });
 });
