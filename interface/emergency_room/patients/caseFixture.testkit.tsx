@@ -1,0 +1,243 @@
+import { timeoutManager, type QueryClient } from "@tanstack/react-query";
+import { act, screen, waitFor, within } from "@testing-library/react";
+import type { ReactNode } from "react";
+import { MemoryRouter, Route, Routes } from "react-router";
+import { afterEach, beforeEach, expect, vi } from "vitest";
+import { emergencyRoomClient, organizationClient } from "../../core/api/areas";
+import { BASE, envelope, type Answer } from "../../core/api/fakeService.testkit";
+import { renderWithService, type FakeService } from "../../core/api/renderWithService.testkit";
+import { AuthNavigator } from "../../core/auth/AuthNavigator";
+import { AuthProvider } from "../../core/auth/AuthProvider";
+import { AuthService } from "../../core/auth/AuthService";
+import { useAuth } from "../../core/auth/useAuth";
+import { useSessionStore } from "../../core/session";
+import { changeLanguage } from "../../kit/localization";
+import type { EmergencyCase } from "../records";
+import { PatientCasesPage } from "./PatientCasesPage";
+
+export const CASES = "/api/emergency-room/emergency-cases";
+export const HOSPITALS = "/api/emergency-room/hospitals";
+export const SPECIALISTS = "/api/emergency-room/physicians/names";
+
+export const HOSPITAL_LIST = [
+  {
+    id: 2,
+    name: "Central Hospital",
+    translations: [
+      { language: "en", name: "Central Hospital" },
+      { language: "ar", name: "المستشفى المركزي" },
+    ],
+  },
+  { id: 3, name: "East Clinic", translations: [{ language: "en", name: "East Clinic" }] },
+];
+
+export const SPECIALIST_LIST = [
+  { id: 4, drName: "Dr. Salem", specialtyName: "Cardiology" },
+  { id: 5, drName: "Dr. Huda", specialtyName: "Neurology" },
+];
+
+/** A patient's case with a name in both languages, waiting inside with Dr. Salem and queue number 3. */
+export function emergencyCase(id: number, firstName: string, overrides: Partial<EmergencyCase> = {}): EmergencyCase {
+  return {
+    id,
+    status: "WAITING_INSIDE",
+    specialistId: 4,
+    specialist: { drName: "Dr. Salem" },
+    queueNumber: 3,
+    symptoms: "Chest pain",
+    location: "Gate 2",
+    createdAt: "2026-03-04T14:07:00",
+    patient: {
+      nationalId: `NID-${id}`,
+      dateOfBirth: null,
+      translations: [
+        { language: "en", firstName, lastName: "Haddad" },
+        { language: "ar", firstName: `${firstName}-ar`, lastName: "حداد" },
+      ],
+    },
+    familyMember: null,
+    ...overrides,
+  };
+}
+
+export function cases(from: number, to: number): EmergencyCase[] {
+  const list: EmergencyCase[] = [];
+  for (let id = from; id <= to; id += 1) list.push(emergencyCase(id, `Patient${id}`));
+  return list;
+}
+
+type Reply = Exclude<Answer, string>;
+
+export const done = (data: unknown = { id: 1 }): Reply => ({ status: 200, body: envelope(data) });
+
+/** The answer, held back until `release` is called, as a slow service holds it. */
+export function heldBack(answer: Reply) {
+  let release: () => void = () => undefined;
+  const after = new Promise((resolve) => (release = () => resolve(undefined)));
+  return { answer: { ...answer, after }, release: () => release() };
+}
+
+// The list's 20 s refresh runs on a clock the tests turn by hand; every other timer is real.
+const pollers = new Map<number, { callback: () => void; delay: number }>();
+let nextPoller = 1;
+timeoutManager.setTimeoutProvider({
+  setTimeout: (callback, delay) => setTimeout(callback, delay) as unknown as number,
+  clearTimeout: (id) => clearTimeout(id as number | undefined),
+  setInterval: (callback, delay) => {
+    const id = nextPoller++;
+    pollers.set(id, { callback, delay });
+    return id;
+  },
+  clearInterval: (id) => {
+    if (id !== undefined) pollers.delete(Number(id));
+  },
+});
+
+/** The refresh periods running now, in milliseconds. */
+export function pollPeriods(): number[] {
+  return [...pollers.values()].map((poller) => poller.delay);
+}
+
+/** One period of the list's refresh has passed. */
+export function poll() {
+  act(() => {
+    for (const poller of pollers.values()) poller.callback();
+  });
+}
+
+function signInEmergencyRoom() {
+  useSessionStore.setState({
+    accessToken: "access-1",
+    refreshToken: "refresh-1",
+    authType: "emergency_room",
+    emergencyRoom: { id: "er-1", userName: "er-central" },
+  });
+}
+
+// Retries as the application has them (one), without the second's wait.
+function renderAt(routes: ReactNode, prepare: (service: FakeService) => void, wrap = (tree: ReactNode) => tree) {
+  signInEmergencyRoom();
+  const view = renderWithService(
+    wrap(
+      <MemoryRouter initialEntries={["/er/patients"]}>
+        <AuthNavigator />
+        <Routes>
+          {routes}
+          <Route path="/er/login" element={<h1>Emergency Room Login</h1>} />
+        </Routes>
+      </MemoryRouter>,
+    ),
+    { queries: { retry: 1, retryDelay: 0, staleTime: 300_000, refetchOnWindowFocus: false }, prepare },
+  );
+  lastCache = view.queryClient;
+  return view;
+}
+
+/**
+ * The case list of a signed-in emergency room on a fresh cache against a scripted service, inside a
+ * router that also has the sign-in page. The hospitals answer at once with two hospitals.
+ */
+export function showCases(...answers: Answer[]) {
+  return renderAt(<Route path="/er/patients" element={<PatientCasesPage />} />, (service) => {
+    service.answer("GET", HOSPITALS, done(HOSPITAL_LIST));
+    service.answer("GET", CASES, ...answers);
+  });
+}
+
+export type CasesView = ReturnType<typeof showCases>;
+
+function SignOutButton() {
+  const { logout } = useAuth();
+  return (
+    <button type="button" onClick={() => void logout()}>
+      Logout
+    </button>
+  );
+}
+
+function withAuthentication(tree: ReactNode) {
+  const authService = new AuthService({
+    session: useSessionStore,
+    clients: { organization: organizationClient, emergency_room: emergencyRoomClient },
+    baseUrl: BASE,
+    showErrorToast: vi.fn(),
+    showErrorText: vi.fn(),
+    translate: (key) => key,
+    reloadAt: vi.fn(),
+  });
+  return (
+    <AuthProvider authService={authService} session={useSessionStore}>
+      {tree}
+    </AuthProvider>
+  );
+}
+
+/** The case list under the application's own authentication, with a sign-out button above it. */
+export function showCasesSignedIn(...answers: Answer[]) {
+  return renderAt(
+    <>
+      <Route path="/" element={<h1>Choose an account</h1>} />
+      <Route
+        path="/er/patients"
+        element={
+          <>
+            <SignOutButton />
+            <PatientCasesPage />
+          </>
+        }
+      />
+    </>,
+    (service) => {
+      service.answer("GET", HOSPITALS, done(HOSPITAL_LIST));
+      service.answer("GET", CASES, ...answers);
+      service.answer("POST", "/api/emergency-room/logout", done({}));
+    },
+    withAuthentication,
+  );
+}
+
+let lastCache: QueryClient | undefined;
+
+/**
+ * What each case list test starts and ends with: English, the file's notice mocks emptied, and the
+ * last list's cache, scripted service and session gone. Call it once at the top of the file.
+ */
+export function resetAroundEachTest(...noticeMocks: ((...args: never[]) => unknown)[]) {
+  beforeEach(async () => {
+    await act(() => changeLanguage("en"));
+    for (const notice of noticeMocks) vi.mocked(notice).mockClear();
+  });
+  afterEach(() => {
+    lastCache?.clear();
+    lastCache = undefined;
+    pollers.clear();
+    useSessionStore.getState().clearAuth();
+    vi.unstubAllGlobals();
+  });
+}
+
+export function listQueries(view: CasesView) {
+  return view.service.requestsTo(CASES).map((request) => new URL(request.url).search);
+}
+
+export function bodyRows() {
+  // An open dialog hides the page from the accessibility tree; the rows are still there to read.
+  const [, body] = within(screen.getByRole("table", { hidden: true })).getAllByRole("rowgroup", { hidden: true });
+  return within(body)
+    .getAllByRole("row", { hidden: true })
+    .map((row) =>
+      within(row)
+        .queryAllByRole("cell", { hidden: true })
+        .map((cell) => cell.textContent),
+    );
+}
+
+export async function namesShown(names: string[]) {
+  await waitFor(() => expect(bodyRows().map((cells) => cells[0])).toEqual(names));
+}
+
+export function writes(view: CasesView, method: string) {
+  return view.service.seen
+    .filter((request) => request.method === method)
+    .map((request) => ({ path: request.path, body: request.body ? (JSON.parse(request.body) as unknown) : undefined }));
+}
