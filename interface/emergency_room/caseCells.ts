@@ -27,13 +27,13 @@ export function caseName(emergencyCase: EmergencyCase, language: string): string
   return fullName(inLanguage(person?.translations, language));
 }
 
-export function caseAge(emergencyCase: EmergencyCase, language: string): string {
+export function caseAge(emergencyCase: EmergencyCase, language: string, now = new Date()): string {
   if (emergencyCase.familyMember) {
     const age = emergencyCase.familyMember.age;
     return age === null || age === undefined ? NOT_AVAILABLE : String(age);
   }
   const birth = emergencyCase.patient?.dateOfBirth;
-  return birth ? formatAge(birth, language) : NOT_AVAILABLE;
+  return birth ? formatAge(birth, language, now) : NOT_AVAILABLE;
 }
 
 export function caseCreatedAt(emergencyCase: EmergencyCase): string {
@@ -51,12 +51,12 @@ export interface CaseCells {
 }
 
 /** The texts of a case row's plain columns, in the interface language. */
-export function caseCells(emergencyCase: EmergencyCase, language: string): CaseCells {
+export function caseCells(emergencyCase: EmergencyCase, language: string, now = new Date()): CaseCells {
   return {
     name: caseName(emergencyCase, language),
     nationalId: orNotAvailable(emergencyCase.patient?.nationalId),
     symptoms: orNotAvailable(emergencyCase.symptoms),
-    age: caseAge(emergencyCase, language),
+    age: caseAge(emergencyCase, language, now),
     location: orNotAvailable(emergencyCase.location),
     physician: orNotAvailable(emergencyCase.specialist?.drName),
     createdAt: caseCreatedAt(emergencyCase),

@@ -17,8 +17,27 @@ export interface CaseRow {
   cells: CaseCells;
 }
 
-export function caseRows(cases: readonly EmergencyCase[], language: string): CaseRow[] {
-  return cases.map((emergencyCase) => ({ emergencyCase, cells: caseCells(emergencyCase, language) }));
+// A case that a refresh brought back unchanged is the same object (the query cache shares what
+// is equal), so it keeps its row and the table leaves it undrawn. Rows are kept per language and
+// day: the age cell counts whole years up to today.
+const knownRows = new Map<string, WeakMap<EmergencyCase, CaseRow>>();
+
+export function caseRows(cases: readonly EmergencyCase[], language: string, today = new Date()): CaseRow[] {
+  const key = `${language} ${today.toDateString()}`;
+  let known = knownRows.get(key);
+  if (!known) {
+    knownRows.clear();
+    known = new WeakMap();
+    knownRows.set(key, known);
+  }
+  return cases.map((emergencyCase) => {
+    let row = known.get(emergencyCase);
+    if (!row) {
+      row = { emergencyCase, cells: caseCells(emergencyCase, language, today) };
+      known.set(emergencyCase, row);
+    }
+    return row;
+  });
 }
 
 export interface CaseRowActions {

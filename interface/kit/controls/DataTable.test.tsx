@@ -93,4 +93,48 @@ describe("DataTable", () => {
     expect(screen.getByRole("table")).toHaveAttribute("dir", "ltr");
     expect(screen.getByRole("columnheader", { name: "Name" })).not.toHaveClass("text-right");
   });
+
+  describe("redrawing after a refresh", () => {
+    // Each drawing of a row's cell counts itself, so the test sees which rows were drawn again.
+    let drawn: string[] = [];
+    function Counted({ id, text }: { id: string; text: string }) {
+      drawn.push(id);
+      return <>{text}</>;
+    }
+    const countedColumns: DataTableColumn<Physician>[] = [
+      { id: "name", header: "Name", cell: (row) => <Counted id={row.id} text={row.name} /> },
+    ];
+
+    function draw(data: Physician[], cols = countedColumns) {
+      return <DataTable table={buildTableModel(data, cols, { rowId: (row) => row.id })} columns={cols} />;
+    }
+
+    beforeEach(() => {
+      drawn = [];
+    });
+
+    it("draws again only the rows whose record, place or columns changed", () => {
+      const [huda, omar] = physicians;
+      const { rerender } = render(draw([huda, omar]));
+      drawn = [];
+
+      rerender(draw([huda, { ...omar, phone: "0933" }]));
+      expect(drawn).toEqual(["p2"]);
+
+      drawn = [];
+      const salma = { id: "p3", name: "Salma Nour", phone: "0944" };
+      rerender(draw([salma, huda, { ...omar, phone: "0933" }]));
+      // A new row on top moves the others: each one is drawn in its new place.
+      expect(drawn).toEqual(["p3", "p1", "p2"]);
+
+      drawn = [];
+      const renamed: DataTableColumn<Physician>[] = [
+        { id: "name", header: "Name", cell: (row) => <Counted id={row.id} text={row.name.toUpperCase()} /> },
+      ];
+      const rows = [salma, huda];
+      rerender(draw(rows, renamed));
+      expect(drawn).toEqual(["p3", "p1"]);
+      expect(bodyRows().map((row) => row.textContent)).toEqual(["SALMA NOUR", "HUDA SALEH"]);
+    });
+  });
 });

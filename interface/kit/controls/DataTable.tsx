@@ -1,4 +1,4 @@
-import type { ReactNode } from "react";
+import { memo, type ReactNode } from "react";
 import { directionOf, useLanguage, useTranslation } from "../localization";
 import { mergeClasses } from "../theme/mergeClasses";
 import { Card } from "./Card";
@@ -30,6 +30,11 @@ export interface DataTableRow {
   id: string;
   selected?: boolean;
   cells: DataTableCell[];
+  /**
+   * What the row was drawn from. A row with the same source, place and columns as last time is
+   * not drawn again: a list refreshed every few seconds redraws only the rows that changed.
+   */
+  drawnFrom?: { source: unknown; index: number; columns: unknown };
 }
 
 /** What a data table draws: header groups, then rows with their visible cells. */
@@ -61,6 +66,7 @@ export function buildTableModel<Row>(
       return {
         id,
         selected: options.isSelected?.(row) ?? false,
+        drawnFrom: { source: row, index, columns },
         cells: columns.map((column) => ({
           id: `${id}_${column.id}`,
           content: column.cell(row, index),
@@ -70,6 +76,30 @@ export function buildTableModel<Row>(
     }),
   };
 }
+
+interface RowViewProps {
+  row: DataTableRow;
+  align: string | undefined;
+}
+
+function drawnAlike({ row: last, align: lastAlign }: RowViewProps, { row: next, align }: RowViewProps): boolean {
+  if (lastAlign !== align || last.id !== next.id || last.selected !== next.selected) return false;
+  const [a, b] = [last.drawnFrom, next.drawnFrom];
+  // Columns are made anew whenever what their cells show changes (the language, a running delete).
+  return a !== undefined && b !== undefined && a.source === b.source && a.index === b.index && a.columns === b.columns;
+}
+
+const DataTableRowView = memo(function DataTableRowView({ row, align }: RowViewProps) {
+  return (
+    <TableRow data-state={row.selected ? "selected" : undefined}>
+      {row.cells.map((cell) => (
+        <TableCell key={cell.id} className={mergeClasses(align, cell.className)}>
+          {cell.content}
+        </TableCell>
+      ))}
+    </TableRow>
+  );
+}, drawnAlike);
 
 export interface DataTableProps {
   table: DataTableModel;
@@ -96,15 +126,7 @@ export function DataTable({ table, columns, isLoading = false, failure, classNam
       </TableRow>
     );
   } else if (table.rows.length > 0) {
-    body = table.rows.map((row) => (
-      <TableRow key={row.id} data-state={row.selected ? "selected" : undefined}>
-        {row.cells.map((cell) => (
-          <TableCell key={cell.id} className={mergeClasses(align, cell.className)}>
-            {cell.content}
-          </TableCell>
-        ))}
-      </TableRow>
-    ));
+    body = table.rows.map((row) => <DataTableRowView key={row.id} row={row} align={align} />);
   } else {
     // A list that failed to load is not an empty list: saying "No Results Found" would mislead.
     body = (

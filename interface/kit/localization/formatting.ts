@@ -44,12 +44,12 @@ function fullYearsBetween(birth: Date, now: Date): number {
 }
 
 /** Full years since the birth date, with the suffix of the language ("en" unless "ar"). */
-export function formatAge(birthDate: DateInput, language: string = "en"): string {
+export function formatAge(birthDate: DateInput, language: string = "en", now: Date = new Date()): string {
   const arabic = language === "ar";
   try {
     const birth = readDate(birthDate);
     if (!isReadable(birth)) throw new RangeError(`Unreadable birth date: ${String(birthDate)}`);
-    const years = fullYearsBetween(birth, new Date());
+    const years = fullYearsBetween(birth, now);
     return arabic ? `${years} سنة` : `${years} years old`;
   } catch (error) {
     console.error("Error calculating age:", error);
