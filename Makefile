@@ -20,9 +20,9 @@ bootstrap-debian:
 bootstrap-npm:
 	@scripts/bootstrap npm
 
-# What the interface build reads; tests and the gallery never reach the bundle.
+# What the interface build reads; tests, the gallery and the bench page never reach the bundle.
 # Folders count too: a file added or removed changes its folder's time.
-interface_inputs := $(shell find interface \( -path interface/dist -o -path interface/gallery -o -name node_modules \) -prune \
+interface_inputs := $(shell find interface \( -path interface/dist -o -path interface/gallery -o -path interface/bench -o -name node_modules \) -prune \
   -o -not -name '*.test.ts' -not -name '*.test.tsx' -not -name '*.testkit.*' -not -name 'test-setup.ts' -print) \
   package.json package-lock.json scripts/build-fonts
 

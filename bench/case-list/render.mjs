@@ -1,0 +1,70 @@
+// Time to redraw the emergency-room case list after a poll that changed one row, with 10
+// and with 100 rows in the page, in Chromium on a production build. Prints figures; judges none.
+/* global window */
+import { spawnSync } from "node:child_process";
+import { createReadStream, mkdtempSync, rmSync, statSync } from "node:fs";
+import { createServer } from "node:http";
+import { tmpdir } from "node:os";
+import { extname, join, resolve, sep } from "node:path";
+import { chromium } from "playwright-core";
+
+const root = resolve(import.meta.dirname, "../..");
+const runs = Number(process.env.CASE_LIST_RUNS ?? 200);
+const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".ttf": "font/ttf" };
+
+function serve(folder) {
+  const server = createServer((request, response) => {
+    let file = resolve(folder, `.${decodeURIComponent(new URL(request.url, "http://x").pathname)}`);
+    if (!file.startsWith(folder + sep) || !statSync(file, { throwIfNoEntry: false })?.isFile()) {
+      file = join(folder, "index.html");
+    }
+    response.writeHead(200, { "Content-Type": types[extname(file)] ?? "application/octet-stream" });
+    createReadStream(file).pipe(response);
+  });
+  return new Promise((done) => server.listen(0, "127.0.0.1", () => done(server)));
+}
+
+const folder = mkdtempSync(join(tmpdir(), "tekrin-bench-render-"));
+let site;
+let browser;
+try {
+  const built = spawnSync(
+    "npx",
+    [
+      "vite",
+      "build",
+      "--config",
+      "interface/bench/vite.config.ts",
+      "--outDir",
+      folder,
+      "--emptyOutDir",
+      "--logLevel",
+      "error",
+    ],
+    { cwd: root, stdio: "inherit" },
+  );
+  if (built.status !== 0) throw new Error("the bench page did not build");
+  site = await serve(folder);
+  browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: ["--no-sandbox", "--disable-gpu"] });
+  const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  await page.goto(`http://127.0.0.1:${site.address().port}/`);
+  await page.waitForFunction(() => typeof window.measureCaseList === "function");
+  const ms = (value) => `${value.toFixed(2)} ms`;
+  console.log("rows  redraw median  redraw max  with layout median  with layout max  (runs; one frame is 16.7 ms)");
+  for (const rows of [10, 100]) {
+    // A first pass warms the code paths up; only the second is reported.
+    await page.evaluate(([count]) => window.measureCaseList(count, 20), [rows]);
+    const figures = await page.evaluate(([count, times]) => window.measureCaseList(count, times), [rows, runs]);
+    console.log(
+      `${String(figures.rows).padStart(4)}  ${ms(figures.renderMedian).padStart(13)}  ${ms(figures.renderMax).padStart(10)}` +
+        `  ${ms(figures.withLayoutMedian).padStart(18)}  ${ms(figures.withLayoutMax).padStart(15)}  (${figures.runs})`,
+    );
+  }
+  if (errors.length > 0) throw new Error(`the bench page failed: ${errors.join("; ")}`);
+} finally {
+  await browser?.close();
+  site?.close();
+  rmSync(folder, { recursive: true, force: true });
+}
