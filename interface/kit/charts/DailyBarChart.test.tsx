@@ -2,14 +2,14 @@ import { act, fireEvent, render, waitFor, within } from "@testing-library/react"
 import { beforeEach, describe, expect, it } from "vitest";
 import { changeLanguage } from "../localization";
 import type { ChartConfig } from "./chartConfig";
-import DailyBarChart, { type DailyRow } from "./DailyBarChart";
+import DailyBarChart from "./DailyBarChart";
 
 const CONFIG: ChartConfig = {
   totalCases: { label: "Total cases", color: "#5CB0D2" },
   totalAdmittedCases: { label: "Completed cases", color: "#90C2EA" },
 };
 
-const WEEK: DailyRow[] = [
+const WEEK = [
   { day: "Sat", totalCases: 12, totalAdmittedCases: 4 },
   { day: "Sun", totalCases: 1500, totalAdmittedCases: 0 },
   { day: "Mon", totalCases: 3, totalAdmittedCases: 2 },

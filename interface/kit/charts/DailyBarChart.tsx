@@ -3,8 +3,10 @@ import type { ChartConfig } from "./chartConfig";
 import { ChartContainer } from "./ChartContainer";
 import { ChartTooltip } from "./ChartTooltip";
 
-/** One day of a report's chart: its name as the service wrote it and one figure per series. */
-export type DailyRow = { day: string } & Record<string, string | number>;
+/** One day of a report's chart: its name as the service wrote it and one figure per series key. */
+export interface DailyRow {
+  day: string;
+}
 
 export interface DailyBarChartProps {
   data: readonly DailyRow[];
@@ -16,7 +18,7 @@ export interface DailyBarChartProps {
 export default function DailyBarChart({ data, config, className }: DailyBarChartProps) {
   return (
     <ChartContainer config={config} className={className ?? "min-h-[200px] w-full"}>
-      <BarChart accessibilityLayer data={data as DailyRow[]}>
+      <BarChart accessibilityLayer data={[...data]}>
         <CartesianGrid vertical={false} />
         <XAxis dataKey="day" tickLine={false} axisLine={false} tickMargin={10} />
         <Tooltip

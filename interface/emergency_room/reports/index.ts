@@ -1,0 +1,1 @@
+export { ErReportsPage } from "./ErReportsPage";
