@@ -47,9 +47,17 @@ export interface CaseRowActions {
   isDeleting: (row: CaseRow) => boolean;
 }
 
-function textColumn(t: Translate, id: keyof CaseCells, headerKey: string): DataTableColumn<CaseRow> {
-  return { id, header: t(`er.patients.table.columns.${headerKey}`), cell: (row) => row.cells[id] };
+function textColumn(
+  t: Translate,
+  id: keyof CaseCells,
+  headerKey: string,
+  className?: string,
+): DataTableColumn<CaseRow> {
+  return { id, header: t(`er.patients.table.columns.${headerKey}`), cell: (row) => row.cells[id], className };
 }
+
+// An age or an arrival time broken over three lines is hard to read at a glance.
+const ONE_LINE = "whitespace-nowrap";
 
 export function caseColumns(t: Translate, actions: CaseRowActions): DataTableColumn<CaseRow>[] {
   return [
@@ -61,10 +69,10 @@ export function caseColumns(t: Translate, actions: CaseRowActions): DataTableCol
       cell: (row) => <CaseStatusBadge status={row.emergencyCase.status} />,
     },
     textColumn(t, "symptoms", "symptoms"),
-    textColumn(t, "age", "dateOfBirth"),
+    textColumn(t, "age", "dateOfBirth", ONE_LINE),
     textColumn(t, "location", "location"),
     textColumn(t, "physician", "physician"),
-    textColumn(t, "createdAt", "createdAt"),
+    textColumn(t, "createdAt", "createdAt", ONE_LINE),
     {
       id: "actions",
       header: t("er.patients.table.columns.actions"),
