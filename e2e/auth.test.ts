@@ -1,8 +1,7 @@
 import { rmSync } from "node:fs";
 import type { Page, Request, Route } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { launchChromium, saveScreenshot, serveFolder, type BrowserSession, type StaticServer } from "./support";
-import { freePort } from "./support/ports";
+import { launchChromium, openSite, saveScreenshot, type BrowserSession, type SiteServer } from "./support";
 import { buildInterfaceFor, startService, type RunningService } from "./support/service";
 
 const ORGANIZATION = { userName: "demo-org", password: "demo-org-password" };
@@ -13,7 +12,7 @@ let port: number;
 let serviceUrl: string;
 let service: RunningService | undefined;
 let dist: string;
-let server: StaticServer;
+let server: SiteServer;
 let browser: BrowserSession;
 let page: Page;
 const secrets = new Set([ORGANIZATION.password, EMERGENCY_ROOM.password, WRONG_PASSWORD]);
@@ -33,7 +32,7 @@ async function landsOn(path: string) {
 
 async function restartService(options: string[] = []) {
   await service?.stop();
-  service = await startService(port, options);
+  service = await startService(port, ["--allow-origin", server.url, ...options]);
 }
 
 async function signIn(loginPath: string, credentials: { userName: string; password: string }) {
@@ -159,11 +158,13 @@ async function checkNavigationLabels(name: string) {
 }
 
 beforeAll(async () => {
-  port = await freePort();
-  serviceUrl = `http://127.0.0.1:${port}`;
-  service = await startService(port);
-  dist = buildInterfaceFor(serviceUrl);
-  server = await serveFolder(dist);
+  // Ports picked when bound, so the file can run beside others; restarts keep the service's port.
+  server = await openSite();
+  service = await startService(0, ["--allow-origin", server.url]);
+  port = service.port;
+  serviceUrl = service.url;
+  dist = await buildInterfaceFor(serviceUrl);
+  server.serve(dist);
   browser = await launchChromium({ width: 1280, height: 800 });
   page = browser.page;
   await page.addInitScript(exposeQueryClient);

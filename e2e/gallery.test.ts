@@ -4,6 +4,8 @@ import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import {
   buildGallery,
+  galleryDist,
+  openSite,
   ensureInterfaceBuilt,
   launchChromium,
   saveElementScreenshot,
@@ -84,6 +86,20 @@ afterAll(async () => {
   await server?.close();
 });
 
+// Sent as written: a browser's address parser would tidy the dots away first.
+function fetchRaw(url: string) {
+  return new Promise<{ status?: number; contentType?: string; body: string }>((done, fail) => {
+    get(url, (response) => {
+      let body = "";
+      response.setEncoding("utf8");
+      response.on("data", (chunk) => (body += chunk));
+      response.on("end", () =>
+        done({ status: response.statusCode, contentType: response.headers["content-type"], body }),
+      );
+    }).on("error", fail);
+  });
+}
+
 describe("the harness's static server", () => {
   it.each([
     ["/er/reports", "text/html"],
@@ -91,22 +107,25 @@ describe("the harness's static server", () => {
     ["/..%2F..%2F..%2Fpackage.json", "text/html"],
     ["/tekrin.svg", "image/svg+xml"],
   ])("answers %s as %s", async (path, type) => {
-    // Sent as written: a browser's address parser would tidy the dots away first.
-    const { status, contentType, body } = await new Promise<{ status?: number; contentType?: string; body: string }>(
-      (done, fail) => {
-        get(`${server.url}${path}`, (response) => {
-          let body = "";
-          response.setEncoding("utf8");
-          response.on("data", (chunk) => (body += chunk));
-          response.on("end", () =>
-            done({ status: response.statusCode, contentType: response.headers["content-type"], body }),
-          );
-        }).on("error", fail);
-      },
-    );
+    const { status, contentType, body } = await fetchRaw(`${server.url}${path}`);
     expect(status).toBe(200);
     expect(contentType).toContain(type);
     if (type === "text/html") expect(body).toContain('<div id="root">');
+  });
+
+  it("answers 503 until a site has its built folder, and refuses a folder that holds no page", async () => {
+    const site = await openSite();
+    try {
+      expect((await fetchRaw(`${site.url}/`)).status).toBe(503);
+      expect(() => site.serve(`${galleryDist}/assets`)).toThrow(/holds no index.html/);
+      expect((await fetchRaw(`${site.url}/`)).status).toBe(503);
+      site.serve(galleryDist);
+      const page = await fetchRaw(`${site.url}/er/reports`);
+      expect(page.status).toBe(200);
+      expect(page.body).toContain('<div id="root">');
+    } finally {
+      await site.close();
+    }
   });
 
   it("builds the gallery apart from the interface the desktop program packs", () => {

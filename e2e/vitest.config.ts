@@ -1,18 +1,33 @@
 import { fileURLToPath } from "node:url";
 import { defineConfig } from "vitest/config";
 
-// Whole-product flows: a real browser or the real desktop window (desktop/),
-// one file at a time
-// (they share the loopback port 4173 and the machine's two cores).
+// Whole-product flows, in two groups one after the other. The desktop files (desktop/) share
+// the service's default port and the display's one window, so they run one at a time; they go
+// first, while the interface for the browser flows builds in the background. The Chromium files
+// spend most of their time waiting on the browser and the service and have ports and folders of
+// their own, so two run at a time.
 export default defineConfig({
   test: {
     root: fileURLToPath(new URL(".", import.meta.url)),
-    include: ["**/*.test.ts"],
     exclude: ["**/node_modules/**"],
     environment: "node",
     testTimeout: 90_000,
     hookTimeout: 180_000,
-    fileParallelism: false,
-    globalSetup: ["support/globalSetup.ts"],
+    projects: [
+      {
+        extends: true,
+        test: { name: "desktop", include: ["desktop/**/*.test.ts"], maxWorkers: 1, sequence: { groupOrder: 1 } },
+      },
+      {
+        extends: true,
+        test: {
+          name: "chromium",
+          include: ["*.test.ts"],
+          maxWorkers: 2,
+          sequence: { groupOrder: 2 },
+          globalSetup: ["support/globalSetup.ts"],
+        },
+      },
+    ],
   },
 });

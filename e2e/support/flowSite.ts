@@ -2,9 +2,8 @@ import { rmSync } from "node:fs";
 import type { Page, Request } from "playwright-core";
 import { expect } from "vitest";
 import { launchChromium, type BrowserSession } from "./browser";
-import { freePort } from "./ports";
 import { buildInterfaceFor, startService, type RunningService } from "./service";
-import { serveFolder, type StaticServer } from "./staticServer";
+import { openSite, type SiteServer } from "./staticServer";
 
 /** A local service of its own, the interface pointed at it, and a Chromium page that stays on this machine. */
 export interface FlowSite {
@@ -19,22 +18,30 @@ export interface FlowSite {
   close(): Promise<void>;
 }
 
-export async function openFlowSite(listPath: string, seed: (serviceUrl: string) => Promise<void>): Promise<FlowSite> {
-  const serviceUrl = `http://127.0.0.1:${await freePort()}`;
-  const service = await startService(Number(new URL(serviceUrl).port));
+/** `serviceOptions` go to the service after the fixed ones (`--simulate-arrivals 2`, say). */
+export async function openFlowSite(
+  listPath: string,
+  seed: (serviceUrl: string) => Promise<void>,
+  serviceOptions: string[] = [],
+): Promise<FlowSite> {
+  // Ports of their own, picked when bound, so files run side by side: the site listens first,
+  // the service allows its origin, and the site's copy of the interface calls that service.
+  const server: SiteServer = await openSite();
+  let service: RunningService | undefined;
   let dist: string | undefined;
-  let server: StaticServer | undefined;
   let browser: BrowserSession | undefined;
   const close = async () => {
     await browser?.close();
-    await server?.close();
-    await service.stop();
+    await server.close();
+    await service?.stop();
     if (dist) rmSync(dist, { recursive: true, force: true });
   };
   try {
+    service = await startService(0, ["--allow-origin", server.url, ...serviceOptions]);
+    const serviceUrl = service.url;
     await seed(serviceUrl);
-    dist = buildInterfaceFor(serviceUrl);
-    server = await serveFolder(dist);
+    dist = await buildInterfaceFor(serviceUrl);
+    server.serve(dist);
     browser = await launchChromium({ width: 1280, height: 800 });
     // No network here: map tiles stay grey, and the page never reaches beyond this machine.
     await browser.context.route(

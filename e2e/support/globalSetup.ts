@@ -2,6 +2,7 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import type { TestProject } from "vitest/node";
+import { startTemplateBuild } from "./interfaceTemplate";
 
 declare module "vitest" {
   export interface ProvidedContext {
@@ -10,8 +11,13 @@ declare module "vitest" {
   }
 }
 
+// Runs only when the run holds browser flows; their interface starts building at once.
 export default function setup(project: TestProject) {
   const folder = mkdtempSync(join(tmpdir(), "tekrin-e2e-run-"));
   project.provide("interfaceTemplateDir", folder);
-  return () => rmSync(folder, { recursive: true, force: true });
+  const build = startTemplateBuild(folder);
+  return () => {
+    if (build.exitCode === null && build.signalCode === null) build.kill();
+    rmSync(folder, { recursive: true, force: true });
+  };
 }

@@ -1,13 +1,16 @@
-import { spawn, spawnSync, type ChildProcess } from "node:child_process";
+import { spawn, type ChildProcess } from "node:child_process";
 import { cpSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { inject } from "vitest";
-import { buildDir, projectRoot, serviceProgram } from "./paths";
+import { STAND_IN_URL, templateReady } from "./interfaceTemplate";
+import { buildDir, serviceProgram } from "./paths";
 
 export interface RunningService {
   url: string;
   port: number;
+  /** The service's SQLite file, for tests that change what the service keeps (a token's expiry, say). */
+  databasePath: string;
   stop(): Promise<void>;
 }
 
@@ -20,14 +23,16 @@ export function serviceBinary(): string {
 const READY = /listening on (http:\/\/\S+)/;
 
 /**
- * Starts the real service on the port with a fresh database holding the demo data, and waits for
- * its readiness line. Extra options (a short --access-ttl, say) follow the fixed ones.
+ * Starts the real service on the port (0: one the service picks) with a fresh database holding
+ * the demo data, and waits for its readiness line. Extra options (--allow-origin, say) follow the
+ * fixed ones.
  */
 export async function startService(port: number, extraOptions: string[] = []): Promise<RunningService> {
   const folder = mkdtempSync(join(tmpdir(), "tekrin-service-"));
+  const databasePath = join(folder, "service.db");
   const child: ChildProcess = spawn(
     serviceBinary(),
-    ["--port", String(port), "--db", join(folder, "service.db"), "--seed-demo", ...extraOptions],
+    ["--port", String(port), "--db", databasePath, "--seed-demo", ...extraOptions],
     { stdio: ["ignore", "pipe", "pipe"] },
   );
   let output = "";
@@ -51,7 +56,8 @@ export async function startService(port: number, extraOptions: string[] = []): P
   const exited = new Promise<void>((done) => child.once("exit", () => done()));
   return {
     url,
-    port,
+    port: Number(new URL(url).port),
+    databasePath,
     stop: async () => {
       if (child.exitCode === null && child.signalCode === null) {
         child.kill("SIGTERM");
@@ -62,43 +68,15 @@ export async function startService(port: number, extraOptions: string[] = []): P
   };
 }
 
-// The address the shared build carries until a copy is pointed at a real service.
-const STAND_IN_URL = "http://service.tekrin-e2e.invalid";
-
-function viteBuild(outDir: string, serviceUrl: string): void {
-  const result = spawnSync(
-    "npx",
-    [
-      "vite",
-      "build",
-      "--config",
-      "interface/vite.config.ts",
-      "--outDir",
-      outDir,
-      "--emptyOutDir",
-      "--logLevel",
-      "warn",
-    ],
-    { cwd: projectRoot, stdio: "inherit", env: { ...process.env, SERVICE_URL: serviceUrl } },
-  );
-  if (result.status !== 0) throw new Error(`interface build failed with status ${result.status}`);
-}
-
-// Built from the sources once per run of the suite, on first use: each build took
-// about 15 s of the two cores, once for every file with browser flows.
-function sharedBuild(): string {
-  const folder = join(inject("interfaceTemplateDir"), "interface");
-  if (!existsSync(join(folder, "index.html"))) viteBuild(folder, STAND_IN_URL);
-  return folder;
-}
-
 /**
  * The interface, built from the sources in this run, in a fresh folder of the caller's
  * own, pointed at the service at the given address.
  */
-export function buildInterfaceFor(serviceUrl: string): string {
+export async function buildInterfaceFor(serviceUrl: string): Promise<string> {
+  // Built once per run of the suite (each build took about 15 s of the two cores).
+  const template = await templateReady(inject("interfaceTemplateDir"));
   const outDir = mkdtempSync(join(tmpdir(), "tekrin-interface-"));
-  cpSync(sharedBuild(), outDir, { recursive: true });
+  cpSync(template, outDir, { recursive: true });
   let pointed = 0;
   for (const entry of readdirSync(outDir, { recursive: true, withFileTypes: true })) {
     if (!entry.isFile() || !/\.(js|html)$/.test(entry.name)) continue;

@@ -3,7 +3,6 @@ import { createServer, type Server } from "node:http";
 import { extname, resolve, sep } from "node:path";
 
 export const STATIC_HOST = "127.0.0.1";
-export const STATIC_PORT = 4173;
 
 const contentTypes: Record<string, string> = {
   ".html": "text/html; charset=utf-8",
@@ -47,14 +46,23 @@ function fileFor(root: string, requestUrl: string): string {
   return inside && isFile(candidate) ? candidate : resolve(root, "index.html");
 }
 
+/** A server whose address is known before the folder it serves is built. */
+export interface SiteServer extends StaticServer {
+  /** Serves the built folder from now on; until then every request is answered 503. */
+  serve(folder: string): void;
+}
+
 /**
- * Serves a built folder on 127.0.0.1:4173, the origin the local service allows,
- * until closed; port 0 picks a free port for pages that never call the service.
+ * Listens on 127.0.0.1 (port 0 picks a free one) before there is anything to serve, so the
+ * local service can be told the site's origin before the interface is pointed at the service.
  */
-export async function serveFolder(folder: string, port = STATIC_PORT): Promise<StaticServer> {
-  const root = resolve(folder);
-  if (!isFile(resolve(root, "index.html"))) throw new Error(`${root} holds no index.html; build it first`);
+export async function openSite(port = 0): Promise<SiteServer> {
+  let root: string | undefined;
   const server: Server = createServer((request, response) => {
+    if (!root) {
+      response.writeHead(503, { "Cache-Control": "no-store" }).end();
+      return;
+    }
     const file = fileFor(root, request.url ?? "/");
     response.writeHead(200, {
       "Content-Type": contentTypes[extname(file)] ?? "application/octet-stream",
@@ -73,10 +81,27 @@ export async function serveFolder(folder: string, port = STATIC_PORT): Promise<S
   const { port: boundPort } = server.address() as { port: number };
   return {
     url: `http://${STATIC_HOST}:${boundPort}`,
+    serve(folder: string) {
+      const resolved = resolve(folder);
+      if (!isFile(resolve(resolved, "index.html"))) throw new Error(`${resolved} holds no index.html; build it first`);
+      root = resolved;
+    },
     close: () =>
       new Promise<void>((done) => {
         server.closeAllConnections();
         server.close(() => done());
       }),
   };
+}
+
+/** Serves a built folder on 127.0.0.1 until closed; port 0 (the default) picks a free port. */
+export async function serveFolder(folder: string, port = 0): Promise<StaticServer> {
+  const site = await openSite(port);
+  try {
+    site.serve(folder);
+  } catch (failure) {
+    await site.close();
+    throw failure;
+  }
+  return site;
 }
