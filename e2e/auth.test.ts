@@ -1,3 +1,4 @@
+import { spawnSync } from "node:child_process";
 import { rmSync } from "node:fs";
 import type { Page, Request, Route } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
@@ -17,6 +18,8 @@ let browser: BrowserSession;
 let page: Page;
 const secrets = new Set([ORGANIZATION.password, EMERGENCY_ROOM.password, WRONG_PASSWORD]);
 const serviceRequests: Request[] = [];
+// Service requests sent and not yet answered.
+const unanswered = new Set<Request>();
 
 async function open(path: string) {
   await page.goto(`${server.url}${path}`);
@@ -64,8 +67,23 @@ function collectTokens(page: Page) {
     }
   });
   page.on("request", (request) => {
-    if (request.url().startsWith(serviceUrl) && request.method() !== "OPTIONS") serviceRequests.push(request);
+    if (!request.url().startsWith(serviceUrl) || request.method() === "OPTIONS") return;
+    serviceRequests.push(request);
+    unanswered.add(request);
   });
+  page.on("requestfinished", (request) => unanswered.delete(request));
+  page.on("requestfailed", (request) => unanswered.delete(request));
+}
+
+// Runs the access tokens out in the service's own database, as the end of their lifetime
+// would, instead of waiting for a short lifetime to pass.
+function expireAccessTokens() {
+  const update = spawnSync(
+    "sqlite3",
+    ["-cmd", ".timeout 10000", service!.databasePath, "UPDATE tokens SET expires_at = 0 WHERE kind = 'access'"],
+    { encoding: "utf8" },
+  );
+  if (update.status !== 0) throw new Error(`could not expire the access tokens: ${update.stderr}`);
 }
 
 function requestsSince(start: number) {
@@ -341,10 +359,13 @@ describe("sessions in Chromium against the local service", () => {
   });
 
   it("refresh an expired access token and repeat the call without the user noticing", async () => {
-    await restartService(["--access-ttl", "2"]);
+    await restartService();
     await signIn("/login", ORGANIZATION);
     await landsOn("/home");
-    await page.waitForTimeout(3_000);
+    await page.getByRole("navigation").waitFor();
+    // The screen's own calls went out with the fresh token; only the next one meets the expired one.
+    await expect.poll(() => unanswered.size).toBe(0);
+    expireAccessTokens();
     const start = serviceRequests.length;
     const answers: number[] = [];
     const track = (response: import("playwright-core").Response) => {

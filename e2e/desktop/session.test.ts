@@ -49,8 +49,16 @@ describe("a signed-in session in the desktop window", () => {
       try {
         const second = await driver.openWindow();
         await second.waitFor<string>(pathname, (p) => p === "/er/reports");
-        // Give a stray sign-in check time to show itself before concluding.
-        await new Promise((r) => setTimeout(r, 1500));
+        await second.waitFor<number>("return document.querySelectorAll('aside nav a').length", (n) => n > 0);
+        // The frame is drawn, so start-up has run: a request the page sends now reaches the
+        // listener after any sign-in check start-up sent, and answers only once it has.
+        const fence = await second.executeAsync<number>(
+          `const done = arguments[arguments.length - 1];
+           fetch(arguments[0]).then((r) => done(r.status), () => done(0));`,
+          `http://127.0.0.1:${SERVICE_PORT}/after-start-up`,
+        );
+        expect(fence).toBe(503);
+        expect(listener.paths.at(-1)).toBe("GET /after-start-up");
         expect(await second.execute<string>(pathname)).toBe("/er/reports");
         expect(listener.paths.filter((p) => /auth|login|profile|refresh/.test(p))).toEqual([]);
         await second.close();
