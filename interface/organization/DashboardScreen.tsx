@@ -1,5 +1,10 @@
 import { OrganizationFrame } from "../core/frames/OrganizationFrame";
+import { OrganizationDashboard } from "./dashboard";
 
 export default function DashboardScreen() {
-  return <OrganizationFrame />;
+  return (
+    <OrganizationFrame>
+      <OrganizationDashboard />
+    </OrganizationFrame>
+  );
 }

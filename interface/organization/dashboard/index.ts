@@ -1,0 +1,1 @@
+export { OrganizationDashboard } from "./OrganizationDashboard";
