@@ -44,7 +44,8 @@ function PhysicianField({ specialists }: { specialists: readonly SpecialistName[
       label={t(`${FIELD}.physician.label`)}
       placeholder={t(`${FIELD}.physician.placeholder`)}
       options={specialists.map((specialist) => ({ value: String(specialist.id), label: specialistLabel(specialist) }))}
-      toChoice={(id) => (id === undefined ? "" : String(id))}
+      // A physician no longer offered (deleted since) shows the placeholder rather than a blank choice.
+      toChoice={(id) => (specialists.some((specialist) => specialist.id === id) ? String(id) : "")}
       fromChoice={(choice) => Number(choice)}
     />
   );
