@@ -1,5 +1,10 @@
 import { OrganizationFrame } from "../core/frames/OrganizationFrame";
+import { OrganizationReports } from "./reports";
 
 export default function ReportsScreen() {
-  return <OrganizationFrame />;
+  return (
+    <OrganizationFrame>
+      <OrganizationReports />
+    </OrganizationFrame>
+  );
 }

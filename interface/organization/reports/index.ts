@@ -1,0 +1,1 @@
+export { OrganizationReports } from "./OrganizationReports";
