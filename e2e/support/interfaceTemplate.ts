@@ -1,4 +1,4 @@
-import { spawn, type ChildProcess } from "node:child_process";
+import { spawn, spawnSync, type ChildProcess } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, renameSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { projectRoot } from "./paths";
@@ -16,6 +16,10 @@ const failureOf = (run: string) => join(run, "build-failed.txt");
  * output in the run's folder for the files that wait on it.
  */
 export function startTemplateBuild(run: string): ChildProcess {
+  // The faces come first and in the foreground: without them the build falls back to the
+  // system's fonts, and the gallery's build, which makes them too, must not race this one.
+  const fonts = spawnSync("scripts/build-fonts", { cwd: projectRoot, stdio: "inherit" });
+  if (fonts.status !== 0) throw new Error(`scripts/build-fonts failed with status ${fonts.status}`);
   const staging = mkdtempSync(join(run, "staging-"));
   // Vitest sets NODE_ENV to "test", which would make Vite bundle React's development build.
   const env = { ...process.env, NODE_ENV: "production", SERVICE_URL: STAND_IN_URL };
