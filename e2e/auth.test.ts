@@ -494,7 +494,10 @@ describe("both roles in one window against the local service", () => {
       return { before: before ?? null, read };
     }, serviceUrl);
     expect(cached.before).toBeNull();
-    expect(requestsSince(start)).toEqual(["GET /api/emergency-room/hospitals"]);
+    // The reports screen asks for its own data meanwhile; of the hospitals, only the room's were asked for.
+    expect(requestsSince(start).filter((request) => request.includes("hospitals"))).toEqual([
+      "GET /api/emergency-room/hospitals",
+    ]);
     expect(Array.isArray(cached.read)).toBe(true);
   });
 
