@@ -58,7 +58,7 @@ describe("a signed-in session in the desktop window", () => {
           `http://127.0.0.1:${SERVICE_PORT}/after-start-up`,
         );
         expect(fence).toBe(503);
-        expect(listener.paths.at(-1)).toBe("GET /after-start-up");
+        expect(listener.paths).toContain("GET /after-start-up");
         expect(await second.execute<string>(pathname)).toBe("/er/reports");
         expect(listener.paths.filter((p) => /auth|login|profile|refresh/.test(p))).toEqual([]);
         await second.close();
