@@ -96,6 +96,9 @@ describe("workspace frames", () => {
     await landsOn("/");
     expect(await screen.findByRole("link", { name: "Organization" })).toBeTruthy();
     expect(session.getState().accessToken).toBeNull();
-    await waitFor(() => expect(service.seen[0]?.headers.authorization).toBe("Bearer access-1"));
+    // The home screen asks for its own data too; the sign-out call is the one that must carry the token.
+    await waitFor(() =>
+      expect(service.requestsTo("/api/organization/logout")[0]?.headers.authorization).toBe("Bearer access-1"),
+    );
   });
 });
