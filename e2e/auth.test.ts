@@ -90,6 +90,26 @@ function requestsSince(start: number) {
   return serviceRequests.slice(start).map((request) => `${request.method()} ${new URL(request.url()).pathname}`);
 }
 
+// Only what touches the session: the screens ask for their own data besides.
+function sessionRequestsSince(start: number) {
+  return requestsSince(start).filter((request) => /auth|login|logout|profile|refresh/.test(request));
+}
+
+// The screen has its data: every query it watches (one waiting for another's answer too) has its
+// own answer, and no service request is open.
+async function screenSettled() {
+  const waiting = await page.evaluate(() =>
+    (window as unknown as { queryClientOfPage(): QueryClientLike })
+      .queryClientOfPage()
+      .getQueryCache()
+      .getAll()
+      .filter((query) => query.getObserversCount() > 0)
+      .filter((query) => query.state.status === "pending" || query.state.fetchStatus !== "idle")
+      .map((query) => JSON.stringify(query.queryKey)),
+  );
+  return [...waiting, ...[...unanswered].map((request) => request.url())];
+}
+
 function storedSession() {
   return page.evaluate(() => JSON.parse(localStorage.getItem("auth-storage") ?? "{}").state ?? null);
 }
@@ -301,7 +321,7 @@ describe("sessions in Chromium against the local service", () => {
     await page.getByRole("navigation").waitFor();
     expect(pathname()).toBe("/home");
     // The home screen asks for its own data; the session itself is carried on without asking.
-    expect(requestsSince(beforeReload).filter((request) => /auth|login|profile|refresh/.test(request))).toEqual([]);
+    expect(sessionRequestsSince(beforeReload)).toEqual([]);
 
     await open("/er/reports");
     await landsOn("/er/login");
@@ -365,7 +385,7 @@ describe("sessions in Chromium against the local service", () => {
     await landsOn("/home");
     await page.getByRole("navigation").waitFor();
     // The screen's own calls went out with the fresh token; only the next one meets the expired one.
-    await expect.poll(() => unanswered.size).toBe(0);
+    await expect.poll(screenSettled, { timeout: 15_000 }).toEqual([]);
     expireAccessTokens();
     const start = serviceRequests.length;
     const answers: number[] = [];
@@ -437,7 +457,7 @@ describe("both roles in one window against the local service", () => {
     await signIn(secondLogin, { userName: second.userName, password: WRONG_PASSWORD });
     await page.getByRole("alert").waitFor();
     const area = secondLogin === "/login" ? "/api/organization" : "/api/emergency-room";
-    expect(requestsSince(start)).toEqual([`POST ${area}/auth/login`]);
+    expect(sessionRequestsSince(start)).toEqual([`POST ${area}/auth/login`]);
     expect(await storedSession()).toEqual(before);
 
     await open("/");
@@ -540,6 +560,13 @@ describe("both roles in one window against the local service", () => {
 });
 
 interface QueryClientLike {
+  getQueryCache(): {
+    getAll(): {
+      queryKey: unknown[];
+      state: { status: string; fetchStatus: string };
+      getObserversCount(): number;
+    }[];
+  };
   getQueryData(key: unknown[]): unknown;
   fetchQuery(options: { queryKey: unknown[]; queryFn: () => Promise<unknown>; staleTime?: number }): Promise<unknown>;
 }
