@@ -4,6 +4,7 @@ import { envelope, refused, type Answer } from "../../core/api/fakeService.testk
 import { renderWithService } from "../../core/api/renderWithService.testkit";
 import type { DailyBarChartProps } from "../../kit/charts";
 import { changeLanguage } from "../../kit/localization";
+import { invalidateAfter } from "../EmergencyRoomApi";
 import { ErReportsPage } from "./ErReportsPage";
 
 // The chart draws nothing readable in jsdom; this stand-in shows what the page hands it.
@@ -153,6 +154,26 @@ describe("the emergency room's reports", () => {
     await user.click(screen.getByRole("tab", { name: "ER Reports" }));
     expect(panel().cards[0]).toEqual(["0", "Emergency cases today"]);
     expect(requested()).toEqual(["general", "patients"]);
+  });
+
+  it("asks again for the general and patient reports after a case update, and not for the physician one", async () => {
+    const { user, queryClient } = showPage((answer) => {
+      answer(GENERAL, ok(GENERAL_REPORT), ok({ ...GENERAL_REPORT, totalCasesToday: 1 }));
+      answer(PHYSICIANS, ok(PHYSICIAN_REPORT));
+      answer(PATIENTS, ok(PATIENT_REPORT), ok(PATIENT_REPORT));
+    });
+    for (const tabName of ["Physicians Reports", "Patients Reports", "ER Reports"]) {
+      await waitFor(() => expect(panel().cards).toHaveLength(3));
+      await user.click(screen.getByRole("tab", { name: tabName }));
+    }
+    await waitFor(() => expect(panel().cards[0]).toEqual(["0", "Emergency cases today"]));
+    await act(() => invalidateAfter(queryClient, "caseUpdated"));
+    await waitFor(() => expect(panel().cards[0]).toEqual(["1", "Emergency cases today"]));
+    for (const tabName of ["Physicians Reports", "Patients Reports"]) {
+      await user.click(screen.getByRole("tab", { name: tabName }));
+      await waitFor(() => expect(panel().cards).toHaveLength(3));
+    }
+    await waitFor(() => expect(requested()).toEqual(["general", "physicians", "patients", "general", "patients"]));
   });
 
   it("asks again in the new language when the language changes, and labels the chart in it", async () => {
