@@ -56,7 +56,8 @@ function textColumn(
   return { id, header: t(`er.patients.table.columns.${headerKey}`), cell: (row) => row.cells[id], className };
 }
 
-// An age or an arrival time broken over three lines is hard to read at a glance.
+// An arrival time broken over three lines is hard to read at a glance. The age may wrap: nine
+// columns must fit the content column with the row's buttons in view.
 const ONE_LINE = "whitespace-nowrap";
 
 export function caseColumns(t: Translate, actions: CaseRowActions): DataTableColumn<CaseRow>[] {
@@ -69,7 +70,7 @@ export function caseColumns(t: Translate, actions: CaseRowActions): DataTableCol
       cell: (row) => <CaseStatusBadge status={row.emergencyCase.status} />,
     },
     textColumn(t, "symptoms", "symptoms"),
-    textColumn(t, "age", "dateOfBirth", ONE_LINE),
+    textColumn(t, "age", "dateOfBirth"),
     textColumn(t, "location", "location"),
     textColumn(t, "physician", "physician"),
     textColumn(t, "createdAt", "createdAt", ONE_LINE),

@@ -47,7 +47,9 @@ describe("form fields", () => {
     expect(container.querySelector("[data-slot=form-message]")).toBeNull();
 
     await userEvent.click(screen.getByRole("button", { name: "Send" }));
-    const message = await screen.findByText("Username must be at least 3 characters");
+    const message = (await screen.findByText("Username must be at least 3 characters")).closest(
+      "[data-slot=form-message]",
+    )!;
     expect(message).toHaveAttribute("id", `${base}-form-item-message`);
     expect(input).toHaveAttribute("aria-invalid", "true");
     expect(input).toHaveAttribute("aria-describedby", `${base}-form-item-description ${base}-form-item-message`);
@@ -124,7 +126,9 @@ describe("input fields", () => {
 
     await userEvent.type(userName, "salem");
     await userEvent.click(screen.getByRole("button", { name: "Send" }));
-    const message = await screen.findByText("Password must be at least 8 characters");
+    const message = (await screen.findByText("Password must be at least 8 characters")).closest(
+      "[data-slot=form-message]",
+    )!;
     expect(password).toHaveAttribute("aria-invalid", "true");
     expect(password.getAttribute("aria-describedby")?.split(" ")).toContain(message.id);
     expect(password).toHaveClass("h-12", "border-red-400");
@@ -181,7 +185,7 @@ describe("select fields", () => {
     expect(select).toHaveTextContent("Choose...");
 
     await user.click(screen.getByRole("button", { name: "Send" }));
-    const message = await screen.findByText("Choose a type");
+    const message = (await screen.findByText("Choose a type")).closest("[data-slot=form-message]")!;
     expect(select).toHaveAttribute("aria-invalid", "true");
     expect(select.getAttribute("aria-describedby")?.split(" ")).toContain(message.id);
     expect(sent).not.toHaveBeenCalled();

@@ -111,7 +111,9 @@ export function FormMessage({ className, children, ...props }: ComponentProps<"p
       className={mergeClasses("text-sm font-medium text-red-400", className)}
       {...props}
     >
-      {body}
+      {/* Validator messages are English in both languages: isolated, their quotes and punctuation
+          keep their places inside a right-to-left form. */}
+      <bdi>{body}</bdi>
     </p>
   );
 }
