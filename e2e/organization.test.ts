@@ -1,6 +1,6 @@
 import type { Locator, Page, Route } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { launchChromium, saveScreenshot, type BrowserSession } from "./support";
+import { callService, launchChromium, saveScreenshot, type BrowserSession } from "./support";
 import { expectCleanConsole, openFlowSite, type FlowSite } from "./support/flowSite";
 
 const ORGANIZATION = { userName: "demo-org", password: "demo-org-password" };
@@ -21,12 +21,6 @@ let organizationToken: string;
 const secrets = new Set([ORGANIZATION.password, BULK_PASSWORD, NEW_ROOM.password, NEW_PASSWORD, TAKEN_PASSWORD]);
 let listRequests: string[] = [];
 
-interface Envelope<T> {
-  success: boolean;
-  data: T;
-  meta?: { pagination?: { total_pages: number; total_count: number } };
-}
-
 interface RoomRecord {
   id: number;
   userName: string;
@@ -36,17 +30,8 @@ interface RoomRecord {
 }
 
 // The service's own API, for set-up and for checking what the screens saved.
-async function call<T>(method: string, path: string, token?: string, body?: unknown) {
-  const response = await fetch(`${serviceUrl}${path}`, {
-    method,
-    headers: {
-      "Content-Type": "application/json",
-      appLanguage: "en",
-      ...(token ? { Authorization: `Bearer ${token}` } : {}),
-    },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  return { status: response.status, body: (await response.json()) as Envelope<T> };
+function call<T>(method: string, path: string, token?: string, body?: unknown) {
+  return callService<T>(serviceUrl, method, path, { token, body });
 }
 
 async function roomNamed(userName: string): Promise<RoomRecord | undefined> {

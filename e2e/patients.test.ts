@@ -4,7 +4,15 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import type { Locator, Page, Request, Response } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { launchChromium, saveScreenshot, startService, type BrowserSession, type RunningService } from "./support";
+import {
+  callService,
+  launchChromium,
+  saveScreenshot,
+  startService,
+  type BrowserSession,
+  type Envelope,
+  type RunningService,
+} from "./support";
 import { expectCleanConsole, openFlowSite, type FlowSite } from "./support/flowSite";
 
 const ROOM = { userName: "er-central", password: "er-central-password" };
@@ -26,12 +34,6 @@ let liveDatabase: string;
 let roomToken: string;
 const secrets = new Set([ROOM.password]);
 let listRequests: string[] = [];
-
-interface Envelope<T> {
-  success: boolean;
-  data: T;
-  meta?: { pagination?: { total_pages: number; total_count: number } };
-}
 
 interface Translation {
   language: string;
@@ -55,17 +57,8 @@ interface SpecialistName {
 }
 
 // The service's own API, for watching the arrivals and checking what the screen saved.
-async function call<T>(method: string, path: string, body?: unknown) {
-  const response = await fetch(`${serviceUrl}/api/emergency-room${path}`, {
-    method,
-    headers: {
-      "Content-Type": "application/json",
-      appLanguage: "en",
-      ...(roomToken ? { Authorization: `Bearer ${roomToken}` } : {}),
-    },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  return { status: response.status, body: (await response.json()) as Envelope<T> };
+function call<T>(method: string, path: string, body?: unknown) {
+  return callService<T>(serviceUrl, method, `/api/emergency-room${path}`, { token: roomToken, body });
 }
 
 async function signInApi() {

@@ -1,6 +1,6 @@
 import type { Page, Route } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { saveScreenshot, type BrowserSession } from "./support";
+import { callService, saveScreenshot, type BrowserSession } from "./support";
 import { expectCleanConsole, openFlowSite, type FlowSite } from "./support/flowSite";
 
 const ROOM = { userName: "er-central", password: "er-central-password" };
@@ -19,23 +19,9 @@ let roomToken: string;
 const secrets = new Set([ROOM.password]);
 let listRequests: string[] = [];
 
-interface Envelope<T> {
-  success: boolean;
-  data: T;
-}
-
 // The service's own API, for set-up and for checking what the screen saved.
-async function call<T>(method: string, path: string, body?: unknown) {
-  const response = await fetch(`${serviceUrl}/api/emergency-room${path}`, {
-    method,
-    headers: {
-      "Content-Type": "application/json",
-      appLanguage: "en",
-      ...(roomToken ? { Authorization: `Bearer ${roomToken}` } : {}),
-    },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  return { status: response.status, body: (await response.json()) as Envelope<T> };
+function call<T>(method: string, path: string, body?: unknown) {
+  return callService<T>(serviceUrl, method, `/api/emergency-room${path}`, { token: roomToken, body });
 }
 
 /** The names the case dialog offers, straight from the service. */

@@ -6,3 +6,4 @@ export * from "./ports";
 export * from "./screenshots";
 export * from "./service";
 export * from "./staticServer";
+export * from "./serviceApi";
