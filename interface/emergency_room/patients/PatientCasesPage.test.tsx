@@ -26,9 +26,6 @@ vi.mock("../../kit/notifications", async (importOriginal) => ({
   showSuccessToast: vi.fn(),
 }));
 
-// Selects take a while on a loaded machine; every wait still ends as soon as it holds.
-vi.setConfig({ testTimeout: 20_000 });
-
 resetAroundEachTest(showErrorToast, showErrorText, showSuccessToast);
 
 const namesOf = (list: EmergencyCase[]) => list.map((c) => `${c.patient?.translations[0].firstName} Haddad`);

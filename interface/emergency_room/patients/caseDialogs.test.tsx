@@ -30,9 +30,6 @@ vi.mock("../../kit/notifications", async (importOriginal) => ({
   showSuccessToast: vi.fn(),
 }));
 
-// Dialogs with selects take a while on a loaded machine; every wait still ends as soon as it holds.
-vi.setConfig({ testTimeout: 20_000 });
-
 resetAroundEachTest(showErrorToast, showErrorText, showSuccessToast);
 
 const AMAL = emergencyCase(7, "Amal");

@@ -17,9 +17,6 @@ import {
 } from "./accountFixture.testkit";
 import { CreateEmergencyRoomDialog } from "./CreateEmergencyRoomDialog";
 
-// A dialog with a map takes a few seconds on a loaded machine; every wait still ends as soon as it holds.
-vi.setConfig({ testTimeout: 20_000 });
-
 beforeAll(async () => {
   await changeLanguage("en");
 });

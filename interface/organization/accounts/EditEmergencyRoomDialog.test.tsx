@@ -16,9 +16,6 @@ import {
 } from "./accountFixture.testkit";
 import { EditEmergencyRoomDialog, type EditableEmergencyRoom } from "./EditEmergencyRoomDialog";
 
-// A dialog with a map takes a few seconds on a loaded machine; every wait still ends as soon as it holds.
-vi.setConfig({ testTimeout: 20_000 });
-
 const ROOM: EditableEmergencyRoom = { id: 9, standardTypeId: 3, hospitalId: 5, latitude: 21.5, longitude: 39.2 };
 
 function renderEdit(room: EditableEmergencyRoom = ROOM, options?: Parameters<typeof renderAccountDialog>[1]) {
