@@ -17,3 +17,4 @@ export { homePathForRole, loginPathForRole, mustRedirect, roleForPath } from "./
 export { OrganizationFrame } from "./frames/OrganizationFrame";
 export { EmergencyRoomFrame } from "./frames/EmergencyRoomFrame";
 export { failedLoadOf, useFailedLoadNotice, useOutageNotice } from "./lists/failedLoad";
+export { PagedListTable, type PagedListTableProps } from "./lists/PagedListTable";

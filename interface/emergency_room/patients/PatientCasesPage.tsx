@@ -1,10 +1,10 @@
 import { useQuery } from "@tanstack/react-query";
 import { useCallback, useMemo, useState } from "react";
-import { failedLoadOf, useOutageNotice } from "../../core";
-import { buildTableModel, ConfirmDialog, DataTable, SectionHeading, useRowDialog } from "../../kit/controls";
+import { PagedListTable, useOutageNotice } from "../../core";
+import { buildTableModel, ConfirmDialog, SectionHeading, useRowDialog } from "../../kit/controls";
 import { useLanguage, useTranslation } from "../../kit/localization";
 import { showErrorText } from "../../kit/notifications";
-import { Pagination, pageWithinList } from "../../kit/pagination";
+import { pageWithinList } from "../../kit/pagination";
 import { ALL, emergencyRoomQueries } from "../EmergencyRoomApi";
 import { CaseFilters } from "./CaseFilters";
 import { caseColumns, caseRows, type CaseRow } from "./casesTable";
@@ -51,10 +51,6 @@ export function PatientCasesPage() {
     [rows, columns],
   );
 
-  // A list that never loaded says why; one that loaded before keeps its rows and says they may be old.
-  const { neverLoaded, notCurrent } = failedLoadOf(list);
-  const failure = neverLoaded === undefined ? undefined : `${t("er.patients.messages.error")}: ${neverLoaded}`;
-
   const filterBy = (set: (value: string) => void) => (value: string) => {
     set(value);
     setCurrentPage(1);
@@ -71,21 +67,17 @@ export function PatientCasesPage() {
         onStatusChange={filterBy(setStatusFilter)}
         onHospitalChange={filterBy(setHospitalFilter)}
       />
-      {notCurrent && (
-        <p role="status" className="text-sm font-medium text-warning-600">
-          {t("er.patients.messages.notCurrent")}
-        </p>
-      )}
-      <DataTable table={table} columns={columns} isLoading={list.isLoading} failure={failure} />
-      {pagination && (
-        <Pagination
-          currentPage={currentPage}
-          totalPages={pagination.total_pages}
-          totalItems={pagination.total_count}
-          pageSize={PAGE_SIZE}
-          onPageChange={setCurrentPage}
-        />
-      )}
+      <PagedListTable
+        list={list}
+        table={table}
+        columns={columns}
+        loadErrorText={t("er.patients.messages.error")}
+        notCurrentText={t("er.patients.messages.notCurrent")}
+        pagination={pagination}
+        currentPage={currentPage}
+        pageSize={PAGE_SIZE}
+        onPageChange={setCurrentPage}
+      />
       {editing.row && (
         <EditCaseDialog
           emergencyCase={editing.row.emergencyCase}

@@ -1,10 +1,10 @@
 import { useQuery } from "@tanstack/react-query";
 import { useMemo } from "react";
-import { failedLoadOf, useFailedLoadNotice } from "../../core";
-import { buildTableModel, ConfirmDialog, DataTable, SearchBox, SectionHeading, useRowDialog } from "../../kit/controls";
+import { PagedListTable, useFailedLoadNotice } from "../../core";
+import { buildTableModel, ConfirmDialog, SearchBox, SectionHeading, useRowDialog } from "../../kit/controls";
 import { useLanguage, useTranslation } from "../../kit/localization";
 import { showErrorText } from "../../kit/notifications";
-import { Pagination, usePagedSearch } from "../../kit/pagination";
+import { usePagedSearch } from "../../kit/pagination";
 import { emergencyRoomQueries } from "../EmergencyRoomApi";
 import type { Physician } from "../records";
 import { CreatePhysicianDialog } from "./CreatePhysicianDialog";
@@ -44,10 +44,6 @@ export function PhysiciansList() {
     [physicians, columns],
   );
 
-  // A list that never loaded says why; one that loaded before keeps its rows and says they may be old.
-  const { neverLoaded, notCurrent } = failedLoadOf(list);
-  const failure = neverLoaded === undefined ? undefined : `${t("er.physicians.messages.loadError")}: ${neverLoaded}`;
-
   return (
     <div className="mx-auto flex w-full max-w-[64rem] flex-col gap-4">
       <div className="flex items-center">
@@ -57,21 +53,17 @@ export function PhysiciansList() {
         <SearchBox placeholder={t("er.physicians.search.placeholder")} onSearch={search} className="max-w-[250px]" />
         <CreatePhysicianDialog />
       </div>
-      {notCurrent && (
-        <p role="status" className="text-sm font-medium text-warning-600">
-          {t("er.physicians.messages.notCurrent")}
-        </p>
-      )}
-      <DataTable table={table} columns={columns} isLoading={list.isLoading} failure={failure} />
-      {pagination && (
-        <Pagination
-          currentPage={currentPage}
-          totalPages={pagination.total_pages}
-          totalItems={pagination.total_count}
-          pageSize={PAGE_SIZE}
-          onPageChange={setCurrentPage}
-        />
-      )}
+      <PagedListTable
+        list={list}
+        table={table}
+        columns={columns}
+        loadErrorText={t("er.physicians.messages.loadError")}
+        notCurrentText={t("er.physicians.messages.notCurrent")}
+        pagination={pagination}
+        currentPage={currentPage}
+        pageSize={PAGE_SIZE}
+        onPageChange={setCurrentPage}
+      />
       {editing.row && (
         <EditPhysicianDialog physician={editing.row} open={editing.open} onOpenChange={editing.onOpenChange} />
       )}
