@@ -3,12 +3,12 @@
 // shift must not grow with every refresh. Prints figures; judges none.
 /* global document */
 import { spawn, spawnSync } from "node:child_process";
-import { createReadStream, mkdtempSync, rmSync, statSync } from "node:fs";
-import { createServer } from "node:http";
+import { mkdtempSync, rmSync } from "node:fs";
 import { createServer as createNetServer } from "node:net";
 import { tmpdir } from "node:os";
-import { extname, join, resolve, sep } from "node:path";
+import { join, resolve } from "node:path";
 import { chromium } from "playwright-core";
+import { serveFolder } from "./serveFolder.mjs";
 
 const root = resolve(import.meta.dirname, "../..");
 const buildDir = resolve(root, process.env.BENCH_BUILD_DIR ?? "build");
@@ -43,27 +43,6 @@ async function startService(port, allowOrigin, folder) {
   return child;
 }
 
-const types = {
-  ".html": "text/html",
-  ".js": "text/javascript",
-  ".css": "text/css",
-  ".ttf": "font/ttf",
-  ".svg": "image/svg+xml",
-};
-
-// The built page for every path it does not hold, as the desktop host answers.
-function serve(folder, port) {
-  const server = createServer((request, response) => {
-    let file = resolve(folder, `.${decodeURIComponent(new URL(request.url, "http://x").pathname)}`);
-    if (!file.startsWith(folder + sep) || !statSync(file, { throwIfNoEntry: false })?.isFile()) {
-      file = join(folder, "index.html");
-    }
-    response.writeHead(200, { "Content-Type": types[extname(file)] ?? "application/octet-stream" });
-    createReadStream(file).pipe(response);
-  });
-  return new Promise((done) => server.listen(port, "127.0.0.1", () => done(server)));
-}
-
 async function heapAfterCollection(cdp) {
   await cdp.send("HeapProfiler.collectGarbage");
   await cdp.send("HeapProfiler.collectGarbage");
@@ -90,7 +69,7 @@ try {
   );
   if (built.status !== 0) throw new Error("the interface did not build");
   service = await startService(servicePort, siteUrl, folder);
-  site = await serve(dist, sitePort);
+  site = await serveFolder(dist, sitePort);
   browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: ["--no-sandbox", "--disable-gpu"] });
   const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
   // Polls come from the page's timers; the clock turns them without waiting 20 s each.

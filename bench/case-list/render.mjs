@@ -2,28 +2,14 @@
 // and with 100 rows in the page, in Chromium on a production build. Prints figures; judges none.
 /* global window */
 import { spawnSync } from "node:child_process";
-import { createReadStream, mkdtempSync, rmSync, statSync } from "node:fs";
-import { createServer } from "node:http";
+import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { extname, join, resolve, sep } from "node:path";
+import { join, resolve } from "node:path";
 import { chromium } from "playwright-core";
+import { serveFolder } from "./serveFolder.mjs";
 
 const root = resolve(import.meta.dirname, "../..");
 const runs = Number(process.env.CASE_LIST_RUNS ?? 200);
-const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".ttf": "font/ttf" };
-
-function serve(folder) {
-  const server = createServer((request, response) => {
-    let file = resolve(folder, `.${decodeURIComponent(new URL(request.url, "http://x").pathname)}`);
-    if (!file.startsWith(folder + sep) || !statSync(file, { throwIfNoEntry: false })?.isFile()) {
-      file = join(folder, "index.html");
-    }
-    response.writeHead(200, { "Content-Type": types[extname(file)] ?? "application/octet-stream" });
-    createReadStream(file).pipe(response);
-  });
-  return new Promise((done) => server.listen(0, "127.0.0.1", () => done(server)));
-}
-
 const folder = mkdtempSync(join(tmpdir(), "tekrin-bench-render-"));
 let site;
 let browser;
@@ -44,7 +30,7 @@ try {
     { cwd: root, stdio: "inherit" },
   );
   if (built.status !== 0) throw new Error("the bench page did not build");
-  site = await serve(folder);
+  site = await serveFolder(folder);
   browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: ["--no-sandbox", "--disable-gpu"] });
   const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
   const errors = [];
