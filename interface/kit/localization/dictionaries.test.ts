@@ -35,9 +35,9 @@ function placeholders(text: string): string[] {
 }
 
 describe("the key list fixture", () => {
-  it("holds 242 distinct keys with three columns each", () => {
+  it("holds 253 distinct keys with three columns each", () => {
     expect(new Set(rows.map((row) => row.key)).size).toBe(rows.length);
-    expect(rows).toHaveLength(242);
+    expect(rows).toHaveLength(253);
     for (const row of rows) expect(row.ar, row.key).toBeTypeOf("string");
   });
 });
@@ -72,10 +72,16 @@ describe.each(["en", "ar"] as const)("the %s dictionary", (language) => {
 });
 
 describe("English and Arabic together", () => {
-  it("differ only by er.patients.status.all, which English lacks", () => {
+  it("differ only by er.patients.status.all and the plural forms that Arabic has and English lacks", () => {
     const onlyArabic = [...dictionaries.ar.keys()].filter((key) => !dictionaries.en.has(key));
     const onlyEnglish = [...dictionaries.en.keys()].filter((key) => !dictionaries.ar.has(key));
-    expect(onlyArabic).toEqual(["er.patients.status.all"]);
+    expect(onlyArabic).toEqual([
+      "er.arrivals.newCases_zero",
+      "er.arrivals.newCases_two",
+      "er.arrivals.newCases_few",
+      "er.arrivals.newCases_many",
+      "er.patients.status.all",
+    ]);
     expect(onlyEnglish).toEqual([]);
     expect(dictionaries.ar.get("er.patients.status.all")).toBe("جميع الحالات");
   });
@@ -88,7 +94,7 @@ describe("English and Arabic together", () => {
   });
 
   it.each(["en", "ar"] as const)(
-    "have placeholders only in the texts that name a page, an account, a physician or a patient (%s)",
+    "have placeholders only in the texts that name a page, an account, a physician, a patient or a count (%s)",
     (language) => {
       const withPlaceholders = Object.fromEntries(
         [...dictionaries[language]]
@@ -107,6 +113,8 @@ describe("English and Arabic together", () => {
         "er.patients.actions.edit": ["name"],
         "er.patients.actions.delete": ["name"],
         "er.patients.delete.description": ["name", "nationalId"],
+        "er.arrivals.newCases_other": ["count"],
+        ...(language === "ar" && { "er.arrivals.newCases_few": ["count"], "er.arrivals.newCases_many": ["count"] }),
       });
     },
   );
