@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include <nlohmann/json.hpp>
+
+#include "core/notifier.h"
 
 namespace tekrin {
 
@@ -14,8 +17,13 @@ struct CommandError {
 
 using CommandResult = std::variant<nlohmann::json, CommandError>;
 
-// The page's calls to the host: `greet` is the only command.
-CommandResult invoke_command(std::string_view command, const nlohmann::json& args);
+// Longest texts `notify` accepts, in code points: a notification is a glance,
+// and the desktop cuts long ones anyway.
+inline constexpr std::size_t kNotifyTitleLimit = 120;
+inline constexpr std::size_t kNotifyBodyLimit = 400;
+
+// The page's calls to the host: `greet` and `notify`.
+CommandResult invoke_command(std::string_view command, const nlohmann::json& args, Notifier& notifier);
 
 std::string greet(std::string_view name);
 

@@ -1,6 +1,10 @@
-// The window tests' build: WebDriver may drive the view, and links are
-// written to a file instead of launching a browser on the test machine.
+// The window tests' build: WebDriver may drive the view, and links and
+// notifications are written to files instead of reaching the test machine's
+// desktop. A write to the click file stands for the user's click on the
+// notification.
 #include <cstdio>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/gtk/gtk_variant.h"
 
@@ -19,6 +23,29 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
   host->signals.connect(session, "create-web-view", G_CALLBACK(on_create_view), host);
 }
 
+// Runs the same action a notification's click runs on the desktop.
+void on_click_file_changed(GFileMonitor*, GFile*, GFile*, GFileMonitorEvent event, gpointer data) {
+  if (event != G_FILE_MONITOR_EVENT_CHANGES_DONE_HINT) return;
+  auto* host = static_cast<Host*>(data);
+  g_action_group_activate_action(G_ACTION_GROUP(host->application.get()), "show-cases", nullptr);
+}
+
+void watch_click_file(Host& host) {
+  const char* path = g_getenv("TEKRIN_TEST_NOTIFY_CLICK");
+  if (!path) return;
+  GRef<GFile> file(g_file_new_for_path(path));
+  GRef<GFileMonitor> monitor(g_file_monitor_file(file.get(), G_FILE_MONITOR_NONE, nullptr, nullptr));
+  // The connection keeps the monitor alive for as long as the host.
+  if (monitor) host.signals.connect(monitor.get(), "changed", G_CALLBACK(on_click_file_changed), &host);
+}
+
+void append_line(const char* path, const std::string& line) {
+  if (FILE* f = std::fopen(path, "a")) {
+    std::fprintf(f, "%s\n", line.c_str());
+    std::fclose(f);
+  }
+}
+
 }  // namespace
 
 // WebDriver reaches the program through the inspector variables it sets.
@@ -29,15 +56,20 @@ bool controlled_by_automation() { return true; }
 void attach(Host& host) {
   webkit_web_context_set_automation_allowed(host.web_context.get(), TRUE);
   host.signals.connect(host.web_context.get(), "automation-started", G_CALLBACK(on_automation_started), &host);
+  watch_click_file(host);
 }
 
 bool divert_open(const std::string& uri) {
   const char* path = g_getenv("TEKRIN_TEST_OPEN_LOG");
   if (!path) return false;
-  if (FILE* f = std::fopen(path, "a")) {
-    std::fprintf(f, "%s\n", uri.c_str());
-    std::fclose(f);
-  }
+  append_line(path, uri);
+  return true;
+}
+
+bool divert_notification(const Notification& notification) {
+  const char* path = g_getenv("TEKRIN_TEST_NOTIFY_LOG");
+  if (!path) return false;
+  append_line(path, nlohmann::json{{"title", notification.title}, {"body", notification.body}}.dump());
   return true;
 }
 

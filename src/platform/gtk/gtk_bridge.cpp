@@ -40,14 +40,14 @@ void reply_json(WebKitScriptMessageReply* reply, JSCValue* message, const std::s
 }
 
 gboolean on_command(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data) {
-  const auto* host = static_cast<Host*>(data);
+  auto* host = static_cast<Host*>(data);
   const auto call = read_command_call(page_uri(*host), json_of(message));
   if (const auto* refusal = std::get_if<Refusal>(&call)) {
     webkit_script_message_reply_return_error_message(reply, refusal->message.c_str());
     return TRUE;
   }
   const auto& [command, args] = std::get<CommandCall>(call);
-  const auto result = invoke_command(command, args);
+  const auto result = invoke_command(command, args, *host->notifier);
   if (const auto* error = std::get_if<CommandError>(&result)) {
     webkit_script_message_reply_return_error_message(reply, error->message.c_str());
     return TRUE;

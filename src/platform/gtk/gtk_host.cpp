@@ -24,6 +24,8 @@ int run(const AppContext& context) {
     std::fprintf(stderr, "tekrin-desktop: running the application failed: cannot create the web view context\n");
     return 1;
   }
+  host.application = make_application(host);
+  host.notifier = make_notifier(host);
   host.window = make_window(context);
   make_view(host);
   gtk_container_add(GTK_CONTAINER(host.window), GTK_WIDGET(host.view));

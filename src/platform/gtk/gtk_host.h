@@ -3,9 +3,11 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <memory>
 #include <string>
 
 #include "core/app_context.h"
+#include "core/notifier.h"
 #include "platform/gtk/gobject_ref.h"
 
 namespace tekrin::platform {
@@ -17,6 +19,10 @@ struct Host {
   GRef<WebKitWebContext> web_context;
   GtkWidget* window = nullptr;
   WebKitWebView* view = nullptr;
+  // Registered under the identifier, so the desktop can send a notification's
+  // click back to this process.
+  GRef<GApplication> application;
+  std::unique_ptr<Notifier> notifier;
   SignalConnections signals;
 };
 
@@ -32,6 +38,15 @@ void connect_page_bridge(Host& host, WebKitUserContentManager* content);
 void connect_navigation_policy(Host& host);
 void connect_context_menu(Host& host);
 void connect_zoom_lock(Host& host);
+
+// The application the notifications belong to, with the action their click
+// runs; unregistered when the desktop cannot be reached, and then notifications
+// are only logged as not shown.
+GRef<GApplication> make_application(Host& host);
+std::unique_ptr<Notifier> make_notifier(Host& host);
+
+// Where a notification's click leads: the window in front, on the case list.
+void show_cases(Host& host);
 
 // Hands an address to the system's default application after the grant and
 // the link rule allow it; `error` says why not.

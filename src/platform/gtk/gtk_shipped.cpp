@@ -15,4 +15,6 @@ void attach(Host&) {}
 
 bool divert_open(const std::string&) { return false; }
 
+bool divert_notification(const Notification&) { return false; }
+
 }  // namespace tekrin::platform::variant

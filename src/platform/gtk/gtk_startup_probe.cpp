@@ -27,4 +27,6 @@ void attach(Host& host) { host.signals.connect(host.view, "load-changed", G_CALL
 
 bool divert_open(const std::string&) { return false; }
 
+bool divert_notification(const Notification&) { return false; }
+
 }  // namespace tekrin::platform::variant

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/notifier.h"
 #include "platform/gtk/gtk_host.h"
 
 // What differs between the shipped program and its test and benchmark builds.
@@ -18,5 +19,8 @@ void attach(Host& host);
 
 // True when the build deals with the address itself instead of the opener.
 bool divert_open(const std::string& uri);
+
+// True when the build deals with the notification itself instead of the desktop.
+bool divert_notification(const Notification& notification);
 
 }  // namespace tekrin::platform::variant
