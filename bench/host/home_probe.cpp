@@ -1,0 +1,173 @@
+// The home benchmarks' build of the window: a script in the page watches the
+// interface and tells this program when a stage has been drawn, so the figures
+// are taken where a user would see them. TEKRIN_PROBE chooses the stage:
+//   home     (default) prints "home PATH MICROSECONDS" once the stored account's
+//            home screen has drawn its figures (the dashboard's tiles; the
+//            reports' tiles and chart), then quits;
+//   landing  prints "request URI" for every resource the page asks for, then
+//            "drawn MICROSECONDS" once the landing screen has drawn with its
+//            fonts, then quits;
+//   sign-in  signs in through the landing and sign-in screens as
+//            TEKRIN_PROBE_ROLE (organization or emergency_room) with
+//            TEKRIN_PROBE_USER / TEKRIN_PROBE_PASSWORD, waits for the home
+//            address, prints "signed-in", and closes the window so the session
+//            is kept in the profile for the next start.
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/gtk/gtk_variant.h"
+
+namespace tekrin::platform::variant {
+namespace {
+
+enum class Mode { home, landing, sign_in };
+
+Mode mode() {
+  const char* value = g_getenv("TEKRIN_PROBE");
+  const std::string name = value ? value : "home";
+  if (name == "landing") return Mode::landing;
+  if (name == "sign-in") return Mode::sign_in;
+  return Mode::home;
+}
+
+std::string env_or_empty(const char* name) {
+  const char* value = g_getenv(name);
+  return value ? value : "";
+}
+
+// Checked after every change of the page's tree; each stage reports once, two
+// animation frames after its condition first holds, i.e. once it has painted.
+constexpr const char* kWatchScript = R"JS((function (MODE, ACCOUNT) {
+  var probe = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.tekrinProbe;
+  if (!probe || window.top !== window) return;
+  var done = false, acted = {};
+  function afterPaint(then) { requestAnimationFrame(function () { requestAnimationFrame(then); }); }
+  function report(what) { if (!done) { done = true; observer.disconnect(); afterPaint(function () { probe.postMessage(what); }); } }
+  function filledCards(least) {
+    var cards = document.querySelectorAll('[data-slot="stat-card"]');
+    if (cards.length < least) return false;
+    for (var i = 0; i < cards.length; i++) {
+      var figure = cards[i].querySelector("span");
+      if (!figure || figure.textContent.trim() === "") return false;
+    }
+    return true;
+  }
+  function homeDrawn(path) {
+    if (path === "/home") return filledCards(3);
+    if (path === "/er/reports")
+      return filledCards(3) && document.querySelectorAll(".recharts-xAxis .recharts-cartesian-axis-tick").length > 0 &&
+        document.querySelectorAll(".recharts-bar-rectangle").length > 0;
+    return false;
+  }
+  function setField(name, value) {
+    var input = document.querySelector('input[name="' + name + '"]');
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(input, value);
+    input.dispatchEvent(new Event("input", { bubbles: true }));
+  }
+  function signIn(path) {
+    var loginPath = ACCOUNT.role === "organization" ? "/login" : "/er/login";
+    var homePath = ACCOUNT.role === "organization" ? "/home" : "/er/reports";
+    if (path === homePath) return report("signed-in");
+    var choice = document.querySelector('a[href="' + loginPath + '"]');
+    if (path === "/" && choice && !acted.choice) { acted.choice = true; choice.click(); return; }
+    var submit = document.querySelector('form button[type="submit"]');
+    if (path === loginPath && submit && document.querySelector('input[name="password"]') && !acted.form) {
+      acted.form = true;
+      setField("userName", ACCOUNT.user);
+      setField("password", ACCOUNT.password);
+      submit.click();
+    }
+  }
+  function check() {
+    if (done) return;
+    var path = location.pathname;
+    if (MODE === "sign-in") return signIn(path);
+    if (MODE === "landing") {
+      if (path === "/" && document.querySelector('a[href="/login"]') && document.querySelector('a[href="/er/login"]')) {
+        done = true;
+        observer.disconnect();
+        // Faces are fetched once text needing them is laid out, which the frames make sure of.
+        afterPaint(function () { document.fonts.ready.then(function () { afterPaint(function () { probe.postMessage("drawn"); }); }); });
+      }
+      return;
+    }
+    if (homeDrawn(path)) report(path);
+  }
+  var observer = new MutationObserver(check);
+  observer.observe(document.documentElement, { childList: true, subtree: true, characterData: true });
+  check();
+}))JS";
+
+struct Probe {
+  Host* host;
+  Mode mode;
+};
+
+gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data) {
+  auto* probe = static_cast<Probe*>(data);
+  const long long now = g_get_real_time();
+  char* text = jsc_value_to_string(message);
+  const std::string what = text ? text : "";
+  g_free(text);
+  GRef<JSCValue> none(jsc_value_new_null(jsc_value_get_context(message)));
+  webkit_script_message_reply_return_value(reply, none.get());
+  switch (probe->mode) {
+    case Mode::home:
+      std::printf("home %s %lld\n", what.c_str(), now);
+      break;
+    case Mode::landing:
+      std::printf("drawn %lld\n", now);
+      break;
+    case Mode::sign_in:
+      std::printf("%s\n", what.c_str());
+      break;
+  }
+  std::fflush(stdout);
+  if (probe->mode == Mode::sign_in) {
+    // A closed window tears the web view down in order, which writes its storage out.
+    gtk_widget_destroy(probe->host->window);
+  } else {
+    gtk_main_quit();
+  }
+  return TRUE;
+}
+
+void on_resource(WebKitWebView*, WebKitWebResource* resource, WebKitURIRequest*, gpointer) {
+  std::printf("request %s\n", webkit_web_resource_get_uri(resource));
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+void prepare_process() {
+  g_unsetenv("WEBKIT_INSPECTOR_SERVER");
+  g_unsetenv("WEBKIT_INSPECTOR_HTTP_SERVER");
+}
+
+bool controlled_by_automation() { return false; }
+
+void attach(Host& host) {
+  static Probe probe;
+  probe = {&host, mode()};
+  const char* mode_name = probe.mode == Mode::landing ? "landing" : probe.mode == Mode::sign_in ? "sign-in" : "home";
+  const nlohmann::json account = {{"role", env_or_empty("TEKRIN_PROBE_ROLE")},
+                                  {"user", env_or_empty("TEKRIN_PROBE_USER")},
+                                  {"password", env_or_empty("TEKRIN_PROBE_PASSWORD")}};
+  const std::string script =
+      std::string(kWatchScript) + "(" + nlohmann::json(mode_name).dump() + ", " + account.dump() + ");";
+
+  WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(host.view);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, "tekrinProbe", nullptr);
+  host.signals.connect(content, "script-message-with-reply-received::tekrinProbe", G_CALLBACK(on_message), &probe);
+  WebKitUserScript* watch = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, watch);
+  webkit_user_script_unref(watch);
+  if (probe.mode == Mode::landing) host.signals.connect(host.view, "resource-load-started", G_CALLBACK(on_resource), nullptr);
+}
+
+bool divert_open(const std::string&) { return false; }
+
+}  // namespace tekrin::platform::variant
