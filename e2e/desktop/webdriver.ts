@@ -11,14 +11,25 @@ export interface DesktopProfile {
   dataHome: string;
   cacheHome: string;
   openLog: string;
+  /** The automation build's record of the notifications it was asked to show, one JSON line each. */
+  notifyLog: string;
+  /** Writing to this file stands for a click on the last notification. */
+  notifyClick: string;
 }
 
 export function newProfile(): DesktopProfile {
   const base = mkdtempSync(join(tmpdir(), "tekrin-desktop-"));
-  const profile = { dataHome: join(base, "data"), cacheHome: join(base, "cache"), openLog: join(base, "opened.txt") };
+  const profile = {
+    dataHome: join(base, "data"),
+    cacheHome: join(base, "cache"),
+    openLog: join(base, "opened.txt"),
+    notifyLog: join(base, "notified.jsonl"),
+    notifyClick: join(base, "notification-click"),
+  };
   mkdirSync(profile.dataHome);
   mkdirSync(profile.cacheHome);
   writeFileSync(profile.openLog, "");
+  writeFileSync(profile.notifyLog, "");
   return profile;
 }
 
@@ -37,6 +48,8 @@ export class Driver {
         XDG_DATA_HOME: profile.dataHome,
         XDG_CACHE_HOME: profile.cacheHome,
         TEKRIN_TEST_OPEN_LOG: profile.openLog,
+        TEKRIN_TEST_NOTIFY_LOG: profile.notifyLog,
+        TEKRIN_TEST_NOTIFY_CLICK: profile.notifyClick,
       },
     });
     const driver = new Driver(child, `http://127.0.0.1:${port}`);

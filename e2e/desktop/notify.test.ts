@@ -1,0 +1,170 @@
+import { spawn, spawnSync, type ChildProcess } from "node:child_process";
+import { readFileSync, writeFileSync } from "node:fs";
+import { createServer, type Server } from "node:http";
+import type { AddressInfo } from "node:net";
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { ensureDisplay, stopDisplay } from "../support/display";
+import { Driver, newProfile, type DesktopProfile, type Session } from "./webdriver";
+
+beforeAll(ensureDisplay);
+afterAll(stopDisplay);
+
+const NOTIFY = `const done = arguments[arguments.length - 1];
+window.__TEKRIN__.invoke("notify", arguments[0]).then((v) => done({ ok: v }), (e) => done({ error: e.message }));`;
+
+const ROOT_CHILDREN = "return document.getElementById('root').childElementCount";
+
+interface Shown {
+  title: string;
+  body: string;
+}
+
+// What the automation build handed to the desktop, in order.
+function notified(profile: DesktopProfile): Shown[] {
+  return readFileSync(profile.notifyLog, "utf8")
+    .split("\n")
+    .filter(Boolean)
+    .map((line) => JSON.parse(line) as Shown);
+}
+
+async function waitForNotified(session: Session, profile: DesktopProfile, count: number): Promise<Shown[]> {
+  await session.waitFor<string>("return ''", () => notified(profile).length >= count);
+  return notified(profile);
+}
+
+function xdotool(...args: string[]): string {
+  const run = spawnSync("xdotool", args, { encoding: "utf8", env: process.env, timeout: 10_000 });
+  if (run.status !== 0) throw new Error(`xdotool ${args.join(" ")} failed: ${run.stderr}`);
+  return run.stdout.trim();
+}
+
+// Top-level X windows from the bottom of the stack to the top (no window manager reparents them).
+function stacking(): number[] {
+  const tree = spawnSync("xwininfo", ["-root", "-children"], { encoding: "utf8", env: process.env }).stdout;
+  return [...tree.matchAll(/^\s+(0x[0-9a-f]+) /gm)].map((m) => Number.parseInt(m[1], 16)).reverse();
+}
+
+function windowNamed(title: string): number | undefined {
+  const run = spawnSync("xdotool", ["search", "--onlyvisible", "--name", `^${title}$`], {
+    encoding: "utf8",
+    env: process.env,
+  });
+  const ids = run.stdout.split("\n").filter(Boolean).map(Number);
+  // Of several X windows with the title, the one in the root's stack is the frame the user sees.
+  const top = stacking();
+  return ids.find((id) => top.includes(id));
+}
+
+// Another program's window over the whole screen, holding the keyboard focus.
+async function coverWindow(session: Session): Promise<{ cover: ChildProcess; coverId: number; tekrinId: number }> {
+  const cover = spawn("xmessage", ["-geometry", "1600x1000+0+0", "-title", "tekrin-cover", "another program"], {
+    stdio: "ignore",
+    env: process.env,
+  });
+  let coverId: number | undefined;
+  await session.waitFor<string>("return ''", () => (coverId = windowNamed("tekrin-cover")) !== undefined);
+  const tekrinId = windowNamed("Tekrin");
+  if (coverId === undefined || tekrinId === undefined) throw new Error("the X windows were not found");
+  xdotool("windowfocus", "--sync", String(coverId));
+  return { cover, coverId, tekrinId };
+}
+
+const above = (upper: number, lower: number) => stacking().indexOf(upper) > stacking().indexOf(lower);
+
+describe("the notify command in the desktop window", () => {
+  let profile: DesktopProfile;
+  let driver: Driver;
+  let session: Session;
+
+  beforeEach(async () => {
+    profile = newProfile();
+    driver = await Driver.start(profile);
+    session = await driver.openWindow();
+    await session.waitFor<number>(ROOT_CHILDREN, (n) => n > 0);
+  });
+
+  afterEach(async () => {
+    await session.close().catch(() => undefined);
+    await driver.stop();
+  });
+
+  it("refuses arguments of the wrong shape, naming the argument, and shows nothing for them", async () => {
+    const cases: [unknown, string][] = [
+      [undefined, "title"],
+      ["New case", "title"],
+      [{ body: "b" }, "title"],
+      [{ title: "t" }, "body"],
+      [{ title: 1, body: "b" }, "title"],
+      [{ title: "t", body: null }, "body"],
+      [{ title: "x".repeat(121), body: "b" }, "title"],
+      [{ title: "t", body: "ح".repeat(401) }, "body"],
+    ];
+    for (const [args, argument] of cases) {
+      const answer = await session.executeAsync<{ ok?: unknown; error?: string }>(NOTIFY, args);
+      expect(answer.error, JSON.stringify(args)).toMatch(
+        new RegExp(`^invalid args \`${argument}\` for command \`notify\``),
+      );
+    }
+    // Calls are answered in order: once the good one is recorded, none of the bad ones was.
+    expect(await session.executeAsync(NOTIFY, { title: "t".repeat(120), body: "ح".repeat(400) })).toEqual({ ok: null });
+    expect(await waitForNotified(session, profile, 1)).toEqual([{ title: "t".repeat(120), body: "ح".repeat(400) }]);
+  });
+
+  describe("from a page of another origin", () => {
+    let site: Server;
+
+    beforeEach(async () => {
+      site = createServer((_, response) =>
+        response.writeHead(200, { "Content-Type": "text/html" }).end("<p>other</p>"),
+      );
+      await new Promise<void>((ready) => site.listen(0, "127.0.0.1", ready));
+    });
+
+    afterEach(() => new Promise<void>((done) => site.close(() => done())));
+
+    it("is refused, while the interface's own page is answered", async () => {
+      const other = `http://127.0.0.1:${(site.address() as AddressInfo).port}/`;
+      await session.navigate(other);
+      expect(await session.url()).toBe(other);
+      const refused = await session.executeAsync<{ error?: string }>(NOTIFY, { title: "other", body: "page" });
+      expect(refused.error).toBe("only the application's page may call the host");
+
+      await session.navigate("tekrin://app/");
+      await session.waitFor<number>(ROOT_CHILDREN, (n) => n > 0);
+      expect(await session.executeAsync(NOTIFY, { title: "app", body: "page" })).toEqual({ ok: null });
+      expect(await waitForNotified(session, profile, 1)).toEqual([{ title: "app", body: "page" }]);
+    });
+  });
+
+  describe("behind another program's window", () => {
+    let cover: ChildProcess | undefined;
+
+    afterEach(() => {
+      cover?.kill();
+      cover = undefined;
+    });
+
+    it("is delivered without focus, and its click brings the window to the front with the case list event", async () => {
+      await session.execute(
+        `window.__opened = [];
+         window.addEventListener("tekrin:open", (e) => window.__opened.push(e.detail));`,
+      );
+      const covered = await coverWindow(session);
+      cover = covered.cover;
+      await session.waitFor<boolean>("return document.hasFocus()", (focused) => !focused);
+      expect(above(covered.coverId, covered.tekrinId)).toBe(true);
+
+      const text = { title: "New case awaiting response", body: "<b>1</b> & more\nsecond line" };
+      expect(await session.executeAsync(NOTIFY, text)).toEqual({ ok: null });
+      expect(await waitForNotified(session, profile, 1)).toEqual([text]);
+      expect(await session.execute<unknown[]>("return window.__opened")).toEqual([]);
+
+      writeFileSync(profile.notifyClick, "click\n");
+      expect(await session.waitFor<unknown[]>("return window.__opened", (opened) => opened.length > 0)).toEqual([
+        { path: "/er/patients" },
+      ]);
+      await session.waitFor<boolean>("return document.hasFocus()", (focused) => focused);
+      expect(above(covered.tekrinId, covered.coverId)).toBe(true);
+    });
+  });
+});
