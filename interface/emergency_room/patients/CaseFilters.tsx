@@ -4,8 +4,15 @@ import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from ".
 import { directionOf, useLanguage, useTranslation } from "../../kit/localization";
 import { ALL, emergencyRoomQueries } from "../EmergencyRoomApi";
 
-// A case awaiting a response is not offered: the list is filtered by what a desk has decided.
-const FILTER_STATUSES = ["ADMITTED", "WAITING_OUTSIDE", "WAITING_INSIDE", "REJECTED", "CANCELLED"] as const;
+// New arrivals first: the cases nobody has answered yet are the ones a desk looks for.
+const FILTER_STATUSES = [
+  "AWAITING_RESPONSE",
+  "ADMITTED",
+  "WAITING_OUTSIDE",
+  "WAITING_INSIDE",
+  "REJECTED",
+  "CANCELLED",
+] as const;
 
 interface FilterSelectProps {
   /** Names the select for assistive technology and stands in while nothing is chosen. */

@@ -66,11 +66,12 @@ describe("the case list loads its pages", () => {
     expect(pollPeriods()).toEqual([20_000]);
   });
 
-  it("offers the five decided statuses in their order, and the hospitals named in the interface language", async () => {
+  it("offers the arrivals first, then the five decided statuses in their order, and the hospitals named in the interface language", async () => {
     const shown = showCases(page(cases(1, 2), 1, 2));
     await namesShown(namesOf(cases(1, 2)));
     expect(await optionsOf(shown, "Filter by status")).toEqual([
       "All Statuses",
+      "Awaiting Response",
       "Admitted",
       "Waiting Outside",
       "Waiting Inside",
@@ -90,6 +91,7 @@ describe("the case list loads its pages", () => {
   // prettier-ignore
   it.each([
     ["Filter by status", "Waiting Inside", "?page=1&limit=10&status=WAITING_INSIDE"],
+    ["Filter by status", "Awaiting Response", "?page=1&limit=10&status=AWAITING_RESPONSE"],
     ["Filter by hospital", "Central Hospital", "?page=1&limit=10&hospitalId=2"],
   ])("%s chosen on page 3 shows page 1 of the filtered list", async (select, option, filtered) => {
     const shown = showCases(page(cases(1, 10), 3, 25), page(cases(21, 25), 3, 25), page(cases(1, 10), 2, 12));
