@@ -1,9 +1,10 @@
 // The home benchmarks' build of the window: a script in the page watches the
 // interface and tells this program when a stage has been drawn, so the figures
 // are taken where a user would see them. TEKRIN_PROBE chooses the stage:
-//   home     (default) prints "home PATH MICROSECONDS" once the stored account's
-//            home screen has drawn its figures (the dashboard's tiles; the
-//            reports' tiles and chart), then quits;
+//   home     (default) prints "home PATH MICROSECONDS DETAILS" once the stored
+//            account's home screen has drawn its figures (the dashboard's tiles;
+//            the reports' tiles and chart), DETAILS saying which; then quits,
+//            after writing the screen to TEKRIN_PROBE_SNAPSHOT (a PNG) if set;
 //   landing  prints "request URI" for every resource the page asks for, then
 //            "drawn MICROSECONDS" once the landing screen has drawn with its
 //            fonts, then quits;
@@ -61,6 +62,12 @@ constexpr const char* kWatchScript = R"JS((function (MODE, ACCOUNT) {
         document.querySelectorAll(".recharts-bar-rectangle").length > 0;
     return false;
   }
+  // What was on screen when the clock stopped, so a run can be checked by eye.
+  function drawnFigures() {
+    var figures = [];
+    document.querySelectorAll('[data-slot="stat-card"]').forEach(function (card) { figures.push(card.querySelector("span").textContent.trim()); });
+    return "tiles=" + figures.join(",") + " bars=" + document.querySelectorAll(".recharts-bar-rectangle").length;
+  }
   function setField(name, value) {
     var input = document.querySelector('input[name="' + name + '"]');
     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(input, value);
@@ -93,7 +100,7 @@ constexpr const char* kWatchScript = R"JS((function (MODE, ACCOUNT) {
       }
       return;
     }
-    if (homeDrawn(path)) report(path);
+    if (homeDrawn(path)) report(path + " " + drawnFigures());
   }
   var observer = new MutationObserver(check);
   observer.observe(document.documentElement, { childList: true, subtree: true, characterData: true });
@@ -105,6 +112,20 @@ struct Probe {
   Mode mode;
 };
 
+// Keeps a picture of the screen as it was when the clock stopped (TEKRIN_PROBE_SNAPSHOT names the PNG).
+void on_snapshot(GObject* view, GAsyncResult* result, gpointer) {
+  GError* error = nullptr;
+  cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(view), result, &error);
+  if (surface) {
+    cairo_surface_write_to_png(surface, g_getenv("TEKRIN_PROBE_SNAPSHOT"));
+    cairo_surface_destroy(surface);
+  } else {
+    std::fprintf(stderr, "home probe: no snapshot: %s\n", error ? error->message : "unknown error");
+    g_clear_error(&error);
+  }
+  gtk_main_quit();
+}
+
 gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data) {
   auto* probe = static_cast<Probe*>(data);
   const long long now = g_get_real_time();
@@ -114,9 +135,13 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
   GRef<JSCValue> none(jsc_value_new_null(jsc_value_get_context(message)));
   webkit_script_message_reply_return_value(reply, none.get());
   switch (probe->mode) {
-    case Mode::home:
-      std::printf("home %s %lld\n", what.c_str(), now);
+    case Mode::home: {
+      // "PATH DETAILS" from the page; the time goes second so scripts find it in one place.
+      const auto space = what.find(' ');
+      std::printf("home %s %lld %s\n", what.substr(0, space).c_str(), now,
+                  space == std::string::npos ? "" : what.substr(space + 1).c_str());
       break;
+    }
     case Mode::landing:
       std::printf("drawn %lld\n", now);
       break;
@@ -128,6 +153,9 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
   if (probe->mode == Mode::sign_in) {
     // A closed window tears the web view down in order, which writes its storage out.
     gtk_widget_destroy(probe->host->window);
+  } else if (probe->mode == Mode::home && g_getenv("TEKRIN_PROBE_SNAPSHOT")) {
+    webkit_web_view_get_snapshot(probe->host->view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE,
+                                 nullptr, on_snapshot, nullptr);
   } else {
     gtk_main_quit();
   }
