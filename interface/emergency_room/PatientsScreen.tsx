@@ -1,10 +1,10 @@
-import { EmergencyRoomFrame } from "../core/frames/EmergencyRoomFrame";
+import { EmergencyRoomWorkspace } from "./arrivals";
 import { PatientCasesPage } from "./patients";
 
 export default function PatientsScreen() {
   return (
-    <EmergencyRoomFrame>
+    <EmergencyRoomWorkspace>
       <PatientCasesPage />
-    </EmergencyRoomFrame>
+    </EmergencyRoomWorkspace>
   );
 }

@@ -1,10 +1,10 @@
-import { EmergencyRoomFrame } from "../core/frames/EmergencyRoomFrame";
+import { EmergencyRoomWorkspace } from "./arrivals";
 import { PhysiciansList } from "./physicians";
 
 export default function PhysiciansScreen() {
   return (
-    <EmergencyRoomFrame>
+    <EmergencyRoomWorkspace>
       <PhysiciansList />
-    </EmergencyRoomFrame>
+    </EmergencyRoomWorkspace>
   );
 }

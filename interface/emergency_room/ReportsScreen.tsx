@@ -1,11 +1,11 @@
-import { EmergencyRoomFrame } from "../core/frames/EmergencyRoomFrame";
+import { EmergencyRoomWorkspace } from "./arrivals";
 import { ErReportsPage } from "./reports";
 
 // The tab strip runs from edge to edge, so the main area keeps no margin of its own here.
 export default function ReportsScreen() {
   return (
-    <EmergencyRoomFrame mainClassName="p-0">
+    <EmergencyRoomWorkspace mainClassName="p-0">
       <ErReportsPage />
-    </EmergencyRoomFrame>
+    </EmergencyRoomWorkspace>
   );
 }

@@ -1,6 +1,6 @@
 import { ChartColumnBig, Stethoscope, User } from "lucide-react";
 import type { ReactNode } from "react";
-import { WorkspaceFrame, type NavigationEntry } from "./WorkspaceFrame";
+import { WorkspaceFrame, type NavigationCount, type NavigationEntry } from "./WorkspaceFrame";
 
 export const emergencyRoomEntries: readonly NavigationEntry[] = [
   { labelKey: "navigation.reports", to: "/er/reports", Icon: ChartColumnBig },
@@ -12,11 +12,15 @@ export interface EmergencyRoomFrameProps {
   children?: ReactNode;
   /** Extra styles for the main area; a screen may drop its inner margin with them. */
   mainClassName?: string;
+  /** Counts on the navigation entries, by target. */
+  counts?: Readonly<Record<string, NavigationCount | undefined>>;
+  /** Workspace controls in the sidebar, above the language toggle. */
+  tools?: ReactNode;
 }
 
-export function EmergencyRoomFrame({ children, mainClassName }: EmergencyRoomFrameProps) {
+export function EmergencyRoomFrame({ children, mainClassName, counts, tools }: EmergencyRoomFrameProps) {
   return (
-    <WorkspaceFrame entries={emergencyRoomEntries} mainClassName={mainClassName}>
+    <WorkspaceFrame entries={emergencyRoomEntries} mainClassName={mainClassName} counts={counts} tools={tools}>
       {children}
     </WorkspaceFrame>
   );

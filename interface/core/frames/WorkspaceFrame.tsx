@@ -11,10 +11,34 @@ export interface NavigationEntry {
   Icon: LucideIcon;
 }
 
+/** A number shown on a navigation entry, with the words that say it to a screen reader. */
+export interface NavigationCount {
+  value: number;
+  label: string;
+}
+
 export interface WorkspaceFrameProps {
   entries: readonly NavigationEntry[];
   mainClassName?: string;
+  /** Counts by entry target; an entry without one, or with 0, shows none. */
+  counts?: Readonly<Record<string, NavigationCount | undefined>>;
+  /** Controls of the workspace placed above the language toggle. */
+  tools?: ReactNode;
   children?: ReactNode;
+}
+
+function EntryCount({ count }: { count: NavigationCount }) {
+  return (
+    <>
+      <span
+        aria-hidden="true"
+        className="ms-auto min-w-6 rounded-full bg-warning-600 px-1.5 text-center text-sm leading-6 font-bold text-white"
+      >
+        {count.value}
+      </span>
+      <span className="sr-only"> ({count.label})</span>
+    </>
+  );
 }
 
 function SignOutEntry() {
@@ -34,7 +58,7 @@ function SignOutEntry() {
 }
 
 // The sidebar comes first in reading order, so it stands at the start side of either direction.
-export function WorkspaceFrame({ entries, mainClassName, children }: WorkspaceFrameProps) {
+export function WorkspaceFrame({ entries, mainClassName, counts, tools, children }: WorkspaceFrameProps) {
   const { t } = useTranslation();
   return (
     <div className="flex h-screen w-full">
@@ -43,14 +67,19 @@ export function WorkspaceFrame({ entries, mainClassName, children }: WorkspaceFr
           <img src="/tekrin-wordmark.svg" alt="Tekrin" className="w-full" />
         </header>
         <nav className="flex flex-1 flex-col gap-1 px-1.5 py-3">
-          {entries.map(({ labelKey, to, Icon }) => (
-            <NavLink key={to} to={to}>
-              <Icon aria-hidden="true" className="size-5 shrink-0" />
-              <span className="rtl:ms-2">{t(labelKey)}</span>
-            </NavLink>
-          ))}
+          {entries.map(({ labelKey, to, Icon }) => {
+            const count = counts?.[to];
+            return (
+              <NavLink key={to} to={to}>
+                <Icon aria-hidden="true" className="size-5 shrink-0" />
+                <span className="rtl:ms-2">{t(labelKey)}</span>
+                {count && count.value > 0 && <EntryCount count={count} />}
+              </NavLink>
+            );
+          })}
         </nav>
         <div className="flex flex-col gap-1 px-1.5 py-3">
+          {tools}
           <LanguageToggle look="sidebar" className="px-2" />
           <SignOutEntry />
         </div>

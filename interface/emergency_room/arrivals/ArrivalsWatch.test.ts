@@ -53,7 +53,8 @@ describe("the arrivals watch", () => {
   afterEach(() => vi.useRealTimers());
 
   it.each(watchCases)("$name", async ({ stored, account, answers, askedAt, announced, remembered }) => {
-    for (const [id, ids] of Object.entries(stored)) localStorage.setItem(`${SEEN_IDS_KEY_PREFIX}${id}`, JSON.stringify(ids));
+    for (const [id, ids] of Object.entries(stored))
+      localStorage.setItem(`${SEEN_IDS_KEY_PREFIX}${id}`, JSON.stringify(ids));
     const start = Date.now();
     const asked: number[] = [];
     const heard: number[][] = [];

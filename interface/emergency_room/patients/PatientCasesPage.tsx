@@ -5,9 +5,10 @@ import { buildTableModel, ConfirmDialog, SectionHeading, useRowDialog } from "..
 import { useLanguage, useTranslation } from "../../kit/localization";
 import { showErrorText } from "../../kit/notifications";
 import { pageWithinList } from "../../kit/pagination";
+import { useArrivalHighlights } from "../arrivals";
 import { ALL, emergencyRoomQueries } from "../EmergencyRoomApi";
 import { CaseFilters } from "./CaseFilters";
-import { caseColumns, caseRows, type CaseRow } from "./casesTable";
+import { caseColumns, caseRows, NEW_ARRIVAL_ROW, type CaseRow } from "./casesTable";
 import { EditCaseDialog } from "./EditCaseDialog";
 import { useCaseDeletion } from "./useCaseDeletion";
 import { useSignInWhenSessionEnds } from "./useSignInWhenSessionEnds";
@@ -37,18 +38,28 @@ export function PatientCasesPage() {
   useOutageNotice(list, notify);
 
   const rows = useMemo(() => caseRows(list.data?.rows ?? [], language), [list.data, language]);
+  const shownIds = useMemo(() => rows.map((row) => row.emergencyCase.id), [rows]);
+  const isNewArrival = useArrivalHighlights(shownIds);
   const columns = useMemo(
     () =>
-      caseColumns(t, {
-        onEdit: editing.openFor,
-        onDelete: confirming.openFor,
-        isDeleting: (row) => isDeleting(row.emergencyCase.id),
-      }),
-    [t, editing.openFor, confirming.openFor, isDeleting],
+      caseColumns(
+        t,
+        {
+          onEdit: editing.openFor,
+          onDelete: confirming.openFor,
+          isDeleting: (row) => isDeleting(row.emergencyCase.id),
+        },
+        isNewArrival,
+      ),
+    [t, editing.openFor, confirming.openFor, isDeleting, isNewArrival],
   );
   const table = useMemo(
-    () => buildTableModel(rows, columns, { rowId: (row) => String(row.emergencyCase.id) }),
-    [rows, columns],
+    () =>
+      buildTableModel(rows, columns, {
+        rowId: (row) => String(row.emergencyCase.id),
+        rowClassName: (row) => (isNewArrival(row.emergencyCase.id) ? NEW_ARRIVAL_ROW : undefined),
+      }),
+    [rows, columns, isNewArrival],
   );
 
   const filterBy = (set: (value: string) => void) => (value: string) => {

@@ -60,9 +60,33 @@ function textColumn(
 // columns must fit the content column with the row's buttons in view.
 const ONE_LINE = "whitespace-nowrap";
 
-export function caseColumns(t: Translate, actions: CaseRowActions): DataTableColumn<CaseRow>[] {
+// A new case stands out by its row's colour and, for those who do not see colour, by a word.
+export const NEW_ARRIVAL_ROW = "new-arrival bg-warning-50 transition-colors duration-700";
+
+function NameCell({ row, isNew }: { row: CaseRow; isNew: boolean }) {
+  const { t } = useTranslation();
+  if (!isNew) return row.cells.name;
+  return (
+    <>
+      <span className="me-1.5 rounded-sm border border-warning-600 px-1 text-xs font-bold text-warning-700 uppercase">
+        {t("er.arrivals.newRow")}
+      </span>
+      {row.cells.name}
+    </>
+  );
+}
+
+export function caseColumns(
+  t: Translate,
+  actions: CaseRowActions,
+  isNewArrival: (id: number) => boolean = () => false,
+): DataTableColumn<CaseRow>[] {
   return [
-    textColumn(t, "name", "name"),
+    {
+      id: "name",
+      header: t("er.patients.table.columns.name"),
+      cell: (row) => <NameCell row={row} isNew={isNewArrival(row.emergencyCase.id)} />,
+    },
     textColumn(t, "nationalId", "nationalId"),
     {
       id: "status",

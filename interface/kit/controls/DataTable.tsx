@@ -29,6 +29,8 @@ export interface DataTableCell {
 export interface DataTableRow {
   id: string;
   selected?: boolean;
+  /** Extra styles for the row itself (a row to point out for a while, say). */
+  className?: string;
   cells: DataTableCell[];
   /**
    * What the row was drawn from. A row with the same source, place and columns as last time is
@@ -46,6 +48,7 @@ export interface DataTableModel {
 export interface TableModelOptions<Row> {
   rowId?: (row: Row, index: number) => string;
   isSelected?: (row: Row) => boolean;
+  rowClassName?: (row: Row) => string | undefined;
 }
 
 export function buildTableModel<Row>(
@@ -66,6 +69,7 @@ export function buildTableModel<Row>(
       return {
         id,
         selected: options.isSelected?.(row) ?? false,
+        className: options.rowClassName?.(row),
         drawnFrom: { source: row, index, columns },
         cells: columns.map((column) => ({
           id: `${id}_${column.id}`,
@@ -84,6 +88,7 @@ interface RowViewProps {
 
 function drawnAlike({ row: last, align: lastAlign }: RowViewProps, { row: next, align }: RowViewProps): boolean {
   if (lastAlign !== align || last.id !== next.id || last.selected !== next.selected) return false;
+  if (last.className !== next.className) return false;
   const [a, b] = [last.drawnFrom, next.drawnFrom];
   // Columns are made anew whenever what their cells show changes (the language, a running delete).
   return a !== undefined && b !== undefined && a.source === b.source && a.index === b.index && a.columns === b.columns;
@@ -91,7 +96,7 @@ function drawnAlike({ row: last, align: lastAlign }: RowViewProps, { row: next, 
 
 const DataTableRowView = memo(function DataTableRowView({ row, align }: RowViewProps) {
   return (
-    <TableRow data-state={row.selected ? "selected" : undefined}>
+    <TableRow data-state={row.selected ? "selected" : undefined} className={row.className}>
       {row.cells.map((cell) => (
         <TableCell key={cell.id} className={mergeClasses(align, cell.className)}>
           {cell.content}

@@ -1,0 +1,2 @@
+export { EmergencyRoomWorkspace, type EmergencyRoomWorkspaceProps } from "./EmergencyRoomWorkspace";
+export { useArrivalHighlights } from "./useArrivalHighlights";
