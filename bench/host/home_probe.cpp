@@ -193,7 +193,8 @@ void attach(Host& host) {
                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, watch);
   webkit_user_script_unref(watch);
-  if (probe.mode == Mode::landing) host.signals.connect(host.view, "resource-load-started", G_CALLBACK(on_resource), nullptr);
+  if (probe.mode == Mode::landing)
+    host.signals.connect(host.view, "resource-load-started", G_CALLBACK(on_resource), nullptr);
 }
 
 bool divert_open(const std::string&) { return false; }
