@@ -57,6 +57,7 @@ export function lookAtCases(shownIds: readonly number[]): void {
   if (unseen.length === 0 && pending.length === 0) return;
   const waiting = [...new Set([...unseen, ...pending])];
   const shown = waiting.filter((id) => shownIds.includes(id) && !highlighted.includes(id));
+  if (unseen.length === 0 && shown.length === 0) return;
   arrivalsStore.setState({
     unseen: [],
     pending: waiting.filter((id) => !shown.includes(id)),
