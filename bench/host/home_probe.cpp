@@ -199,4 +199,6 @@ void attach(Host& host) {
 
 bool divert_open(const std::string&) { return false; }
 
+bool divert_notification(const Notification&) { return false; }
+
 }  // namespace tekrin::platform::variant
