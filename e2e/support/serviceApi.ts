@@ -12,19 +12,19 @@ export interface ServiceAnswer<T> {
 
 /**
  * The local service's own API, for a flow's set-up and for checking what a screen saved. Answers
- * come in English, so the flows can compare the service's texts.
+ * come in English unless a flow asks for Arabic, to compare what a screen shows in that language.
  */
 export async function callService<T>(
   serviceUrl: string,
   method: string,
   path: string,
-  { token, body }: { token?: string; body?: unknown } = {},
+  { token, body, language = "en" }: { token?: string; body?: unknown; language?: "en" | "ar" } = {},
 ): Promise<ServiceAnswer<T>> {
   const response = await fetch(`${serviceUrl}${path}`, {
     method,
     headers: {
       "Content-Type": "application/json",
-      appLanguage: "en",
+      appLanguage: language,
       ...(token ? { Authorization: `Bearer ${token}` } : {}),
     },
     body: body === undefined ? undefined : JSON.stringify(body),
