@@ -169,12 +169,12 @@ describe("the case list's rows", () => {
   // prettier-ignore
   it.each([
     ["en", [
-      ["Lina Haddad", "NID-1", "Awaiting Response", "Chest pain", "7", "Gate 2", "Dr. Salem", "04-03-2026 14:07", ""],
+      ["Lina Haddad", "NID-1", "Awaiting ResponseWaiting for 88 d 21 hVery long wait", "Chest pain", "7", "Gate 2", "Dr. Salem", "04-03-2026 14:07", ""],
       ["Sara Nasser", "2981", "Admitted", "N/A", "35 years old", "N/A", "N/A", "-", ""],
       ["Adel Haddad", "NID-3", "er.patients.status.ON_HOLD", "Chest pain", "N/A", "Gate 2", "Dr. Salem", "04-03-2026 14:07", ""],
     ]],
     ["ar", [
-      ["لينا حداد", "NID-1", "ينتظر الرد", "Chest pain", "7", "Gate 2", "Dr. Salem", "04-03-2026 14:07", ""],
+      ["لينا حداد", "NID-1", "ينتظر الردمدة الانتظار 88 يوم 21 سانتظار طويل جدًا", "Chest pain", "7", "Gate 2", "Dr. Salem", "04-03-2026 14:07", ""],
       ["N/A", "2981", "تم الدخول", "N/A", "35 سنة", "N/A", "N/A", "-", ""],
       ["Adel-ar حداد", "NID-3", "er.patients.status.ON_HOLD", "Chest pain", "N/A", "Gate 2", "Dr. Salem", "04-03-2026 14:07", ""],
     ]],
@@ -183,6 +183,41 @@ describe("the case list's rows", () => {
     await act(() => changeLanguage(language));
     showCases(page(ROWS, 1, 3));
     await waitFor(() => expect(bodyRows()).toEqual(expected));
+  });
+
+  it("count a waiting case's time under its status and move it on each minute without asking the service", async () => {
+    vi.useFakeTimers({ toFake: ["Date", "setInterval", "clearInterval"], now: new Date("2026-03-04T14:21:30") });
+    const shown = showCases(
+      page(
+        [
+          emergencyCase(1, "Lina", { status: "AWAITING_RESPONSE", createdAt: "2026-03-04T14:07:00" }),
+          emergencyCase(2, "Sara", { status: "ADMITTED", createdAt: "2026-03-04T12:00:00" }),
+          emergencyCase(3, "Adel", { status: "WAITING_OUTSIDE", createdAt: "2026-03-04T13:51:00" }),
+        ],
+        1,
+        3,
+      ),
+    );
+    await namesShown(["Lina Haddad", "Sara Haddad", "Adel Haddad"]);
+    const statusCells = () => bodyRows().map((cells) => cells[2]);
+    expect(statusCells()).toEqual([
+      "Awaiting ResponseWaiting for 14 min",
+      "Admitted",
+      "Waiting OutsideWaiting for 30 minVery long wait",
+    ]);
+    expect(screen.getByText("14 min").closest("[data-wait]")).toHaveClass("text-neutral-600");
+
+    act(() => {
+      vi.advanceTimersByTime(60_000);
+    });
+    expect(statusCells()).toEqual([
+      "Awaiting ResponseWaiting for 15 minLong wait",
+      "Admitted",
+      "Waiting OutsideWaiting for 31 minVery long wait",
+    ]);
+    expect(screen.getByText("15 min").closest("[data-wait]")).toHaveClass("text-warning-650");
+    expect(screen.getByText("31 min").closest("[data-wait]")).toHaveClass("text-error-600");
+    expect(listQueries(shown)).toEqual(["?page=1&limit=10"]);
   });
 
   it("colour the status by what it means: orange awaiting, green admitted, the default for a status not known here", async () => {

@@ -2,6 +2,7 @@ import { Badge, RowActions, type DataTableColumn } from "../../kit/controls";
 import { useTranslation } from "../../kit/localization";
 import { caseCells, caseStatusBadge, type CaseCells } from "../caseCells";
 import type { CaseStatus, EmergencyCase } from "../records";
+import { WaitingTimeNote } from "./WaitingTimeNote";
 
 type Translate = (key: string, options?: Record<string, unknown>) => string;
 
@@ -91,7 +92,12 @@ export function caseColumns(
     {
       id: "status",
       header: t("er.patients.table.columns.status"),
-      cell: (row) => <CaseStatusBadge status={row.emergencyCase.status} />,
+      cell: (row) => (
+        <>
+          <CaseStatusBadge status={row.emergencyCase.status} />
+          <WaitingTimeNote status={row.emergencyCase.status} createdAt={row.emergencyCase.createdAt} />
+        </>
+      ),
     },
     textColumn(t, "symptoms", "symptoms"),
     textColumn(t, "age", "dateOfBirth"),
