@@ -35,9 +35,9 @@ function placeholders(text: string): string[] {
 }
 
 describe("the key list fixture", () => {
-  it("holds 253 distinct keys with three columns each", () => {
+  it("holds 259 distinct keys with three columns each", () => {
     expect(new Set(rows.map((row) => row.key)).size).toBe(rows.length);
-    expect(rows).toHaveLength(253);
+    expect(rows).toHaveLength(259);
     for (const row of rows) expect(row.ar, row.key).toBeTypeOf("string");
   });
 });
@@ -113,6 +113,9 @@ describe("English and Arabic together", () => {
         "er.patients.actions.edit": ["name"],
         "er.patients.actions.delete": ["name"],
         "er.patients.delete.description": ["name", "nationalId"],
+        "er.patients.waiting.minutes": ["minutes"],
+        "er.patients.waiting.hours": ["hours", "minutes"],
+        "er.patients.waiting.days": ["days", "hours"],
         "er.arrivals.newCases_other": ["count"],
         ...(language === "ar" && { "er.arrivals.newCases_few": ["count"], "er.arrivals.newCases_many": ["count"] }),
       });
