@@ -8,6 +8,9 @@ type Language = "en" | "ar";
 const ORGANIZATION = { userName: "demo-org", password: "demo-org-password" };
 const ROOM = { userName: "er-central", password: "er-central-password" };
 const REPORT_PATH = /^\/api\/(organization|emergency-room)\/reports(\/|$)/;
+const NEUTRAL_500 = "rgb(112, 112, 112)";
+// Tall enough for a whole report, its chart included, in one screenshot.
+const VIEWPORT = { width: 1280, height: 1000 };
 const OVERVIEW_PATH = "/api/organization/reports";
 const GENERAL_PATH = "/api/emergency-room/reports/general";
 const PHYSICIANS_PATH = "/api/emergency-room/reports/physicians";
@@ -168,6 +171,19 @@ function dayLabels(scope: Locator) {
   return scope.locator("[data-chart] .recharts-cartesian-axis-tick-value").allTextContents();
 }
 
+/** The colours the day names are drawn in: the palette's neutral-500 (#707070), not the chart library's grey. */
+function dayLabelColours(scope: Locator) {
+  return scope
+    .locator("[data-chart] .recharts-cartesian-axis-tick-value")
+    .evaluateAll((labels) => [...new Set(labels.map((label) => getComputedStyle(label).fill))]);
+}
+
+/** The page as the user sees it, with the pointer away from the chart so no tooltip covers it. */
+async function screenshot(on: Page, name: string) {
+  await on.mouse.move(1, 1);
+  await saveScreenshot(on, name);
+}
+
 function barsDrawn(scope: Locator) {
   return scope.locator("[data-chart] .recharts-bar-rectangle path").count();
 }
@@ -254,6 +270,7 @@ describe("the organization's home and reports in Chromium against the local serv
     hospitals = await fromService<Hospital[]>("/api/organization/hospitals/names", organizationToken, "en");
     expect(hospitals.length).toBeGreaterThanOrEqual(2);
     log = logReportRequests(page());
+    await page().setViewportSize(VIEWPORT);
     // The five minutes of freshness run on the page's clock, which the flow moves on instead of waiting.
     await page().clock.install();
     await page().goto(`${siteUrl}/login`);
@@ -270,7 +287,7 @@ describe("the organization's home and reports in Chromium against the local serv
     const [first, second] = hospitals;
     await eventually(() => hospitalSelect().textContent()).toBe(nameOf(first, "en"));
     await expectRoomsShown(first, "en");
-    await saveScreenshot(page(), "reports-dashboard-en");
+    await screenshot(page(), "reports-dashboard-en");
 
     await pickHospital(second, "en");
     await expectRoomsShown(second, "en");
@@ -299,7 +316,7 @@ describe("the organization's home and reports in Chromium against the local serv
       hospitals.map((hospital) => nameOf(hospital, "ar")),
     );
     await page().keyboard.press("Escape");
-    await saveScreenshot(page(), "reports-dashboard-ar");
+    await screenshot(page(), "reports-dashboard-ar");
     await chooseLanguage(page(), "en");
   });
 
@@ -315,13 +332,14 @@ describe("the organization's home and reports in Chromium against the local serv
         .waitFor();
       await eventually(() => dayLabels(main)).toEqual(report.combinedChartData.map((row) => row.day));
       expect(await barsDrawn(main)).toBeGreaterThan(0);
+      expect(await dayLabelColours(main)).toEqual([NEUTRAL_500]);
       const { totalCasesToday, totalPatientsWaitingInQueue, totalCasesThisWeek } = report.overview;
       expect(await tiles(main)).toEqual(
         tilesOf([totalCasesToday, totalPatientsWaitingInQueue, totalCasesThisWeek], ORGANIZATION_TITLES[language]),
       );
       const edges = await leftEdges(statCards(main));
       expect(edges).toEqual([...edges].sort((a, b) => a - b));
-      await saveScreenshot(page(), `reports-organization-${language}`);
+      await screenshot(page(), `reports-organization-${language}`);
     }
     expect((await reportsAskedFor(page(), log)).slice(start)).toEqual([`${OVERVIEW_PATH} en`, `${OVERVIEW_PATH} ar`]);
     await chooseLanguage(page(), "en");
@@ -354,7 +372,7 @@ describe("the organization's home and reports in Chromium against the local serv
         expect((await tiles(main)).map(([figure]) => figure)).toEqual(
           [totalCasesToday, totalPatientsWaitingInQueue, totalCasesThisWeek].map(String),
         );
-        await saveScreenshot(page(), `reports-organization-no-data-${language}`);
+        await screenshot(page(), `reports-organization-no-data-${language}`);
       }
     } finally {
       await page().unroute(isOverview, withoutDays);
@@ -380,6 +398,7 @@ describe("the emergency room's report tabs in Chromium against the local service
     const report = await roomReport(tab, language);
     await eventually(() => dayLabels(panel())).toEqual(report.chartData.map((row) => row.day));
     expect(await barsDrawn(panel())).toBeGreaterThan(0);
+    expect(await dayLabelColours(panel())).toEqual([NEUTRAL_500]);
     await eventually(() => tiles(panel())).toEqual(
       tilesOf(
         ROOM_TABS[tab].cards.map((field) => report[field] as number),
@@ -389,7 +408,7 @@ describe("the emergency room's report tabs in Chromium against the local service
   }
 
   beforeAll(async () => {
-    roomBrowser = await launchChromium({ width: 1280, height: 800 });
+    roomBrowser = await launchChromium(VIEWPORT);
     await roomBrowser.context.route(
       (url) => url.hostname !== "127.0.0.1",
       (route) => route.abort(),
@@ -410,14 +429,14 @@ describe("the emergency room's report tabs in Chromium against the local service
     expect(await page().getByRole("tab", { selected: true }).textContent()).toBe("ER Reports");
     await expectReportShown("general", "en");
     expect(await reportsAskedFor(page(), log)).toEqual([asked("general", "en")]);
-    await saveScreenshot(page(), "reports-er-general-en");
+    await screenshot(page(), "reports-er-general-en");
 
     await showTab("physicians", "en");
     await expectReportShown("physicians", "en");
-    await saveScreenshot(page(), "reports-er-physicians-en");
+    await screenshot(page(), "reports-er-physicians-en");
     await showTab("patients", "en");
     await expectReportShown("patients", "en");
-    await saveScreenshot(page(), "reports-er-patients-en");
+    await screenshot(page(), "reports-er-patients-en");
     await showTab("general", "en");
     await expectReportShown("general", "en");
     await showTab("physicians", "en");
@@ -435,7 +454,7 @@ describe("the emergency room's report tabs in Chromium against the local service
     for (const tab of ["general", "physicians", "patients"] as const) {
       await showTab(tab, "ar");
       await expectReportShown(tab, "ar");
-      await saveScreenshot(page(), `reports-er-${tab}-ar`);
+      await screenshot(page(), `reports-er-${tab}-ar`);
     }
     expect((await reportsAskedFor(page(), log)).slice(start)).toEqual([
       asked("general", "ar"),
@@ -520,7 +539,7 @@ describe("the emergency room's report tabs in Chromium against the local service
           .getByText(/^(Loading\.\.\.|جاري التحميل\.\.\.)$/)
           .count(),
       ).toBe(0);
-      await saveScreenshot(page(), `reports-er-failed-${language}`);
+      await screenshot(page(), `reports-er-failed-${language}`);
     }
     // Trying again with the service still away ends in the same words, not in a panel that loads for ever.
     const before = timesAsked("general", "ar");

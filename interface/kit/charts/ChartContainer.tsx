@@ -17,9 +17,11 @@ export function useChart(): ChartContextValue {
 }
 
 // The chart library draws in its own greys and outlines; these bring its layers to the palette.
+// It writes the tick labels' grey inline, in a layer apart from the ticks, so only an important
+// rule on the label itself wins.
 const chartLook = [
   "flex aspect-video justify-center text-xs",
-  "[&_.recharts-cartesian-axis-tick_text]:fill-neutral-500",
+  "[&_.recharts-cartesian-axis-tick-value]:fill-neutral-500!",
   "[&_.recharts-cartesian-grid_line]:stroke-neutral-100",
   "[&_.recharts-curve.recharts-tooltip-cursor]:stroke-neutral-100",
   "[&_.recharts-rectangle.recharts-tooltip-cursor]:fill-neutral-50",
