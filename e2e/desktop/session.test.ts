@@ -3,6 +3,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { ensureDisplay, stopDisplay } from "../support/display";
 import { DEFAULT_SERVICE_PORT as SERVICE_PORT } from "../support/ports";
 import { startService } from "../support/service";
+import { callService } from "../support/serviceApi";
 import { Driver, newProfile } from "./webdriver";
 
 beforeAll(ensureDisplay);
@@ -23,6 +24,34 @@ function listenForRequests(port: number): Promise<{ server: Server; paths: strin
 
 const pathname = "return location.pathname";
 
+interface ReportShown {
+  figures: string[];
+  days: string[];
+  bars: number;
+}
+
+const reportShown = `
+  const panel = document.querySelector("[role=tabpanel]");
+  const all = (selector) => [...(panel?.querySelectorAll(selector) ?? [])];
+  return {
+    figures: all("[data-slot=stat-card] span:first-child").map((figure) => figure.textContent),
+    days: all("[data-chart] .recharts-cartesian-axis-tick-value").map((day) => day.textContent),
+    bars: all("[data-chart] .recharts-bar-rectangle path").length,
+  };`;
+
+async function generalReport(serviceUrl: string, language: "en" | "ar") {
+  const signIn = await callService<{ accessToken: string }>(serviceUrl, "POST", "/api/emergency-room/auth/login", {
+    body: { userName: "er-central", password: "er-central-password" },
+  });
+  const answer = await callService<{
+    totalCasesToday: number;
+    totalPatientsWaitingInQueueToday: number;
+    totalCasesThisWeek: number;
+    chartData: { day: string }[];
+  }>(serviceUrl, "GET", "/api/emergency-room/reports/general", { token: signIn.body.data.accessToken, language });
+  return answer.body.data;
+}
+
 describe("a signed-in session in the desktop window", () => {
   it("signs in as an emergency room and opens signed in at its reports after a restart", async () => {
     const profile = newProfile();
@@ -37,6 +66,14 @@ describe("a signed-in session in the desktop window", () => {
         await first.type("input[name=password]", "er-central-password");
         await first.click("form button[type=submit]");
         await first.waitFor<string>(pathname, (p) => p === "/er/reports");
+        // The room's home: its first report's three cards and its daily chart, as the service gives them.
+        const shown = await first.waitFor<ReportShown>(reportShown, (r) => r.days.length > 0 && r.bars > 0);
+        const language = await first.execute<"en" | "ar">("return document.documentElement.lang");
+        const report = await generalReport(service.url, language);
+        expect(shown.figures).toEqual(
+          [report.totalCasesToday, report.totalPatientsWaitingInQueueToday, report.totalCasesThisWeek].map(String),
+        );
+        expect(shown.days).toEqual(report.chartData.map((row) => row.day));
         await first.screenshot("desktop-signed-in.png");
         const stored = await first.execute<string>("return localStorage.getItem('auth-storage')");
         expect(JSON.parse(stored).state.authType).toBe("emergency_room");
