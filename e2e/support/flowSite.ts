@@ -13,10 +13,13 @@ export interface FlowSite {
   service: RunningService;
   browser: BrowserSession;
   page: Page;
-  /** The query strings of every GET the page sent to this path, in order. */
+  /** The query strings of every GET the page's screens sent to this path, in order (not the arrivals watch's). */
   listRequests: string[];
   close(): Promise<void>;
 }
+
+/** The one request of the emergency room's arrivals watch, sent behind every screen, hidden or not. */
+export const ARRIVALS_WATCH_QUERY = "?page=1&limit=50&status=AWAITING_RESPONSE";
 
 /** `serviceOptions` go to the service after the fixed ones (`--simulate-arrivals 2`, say). */
 export async function openFlowSite(
@@ -51,7 +54,8 @@ export async function openFlowSite(
     const listRequests: string[] = [];
     browser.page.on("request", (request: Request) => {
       const url = new URL(request.url());
-      if (request.method() === "GET" && url.pathname === listPath) listRequests.push(url.search);
+      if (request.method() !== "GET" || url.pathname !== listPath || url.search === ARRIVALS_WATCH_QUERY) return;
+      listRequests.push(url.search);
     });
     return { serviceUrl, siteUrl: server.url, service, browser, page: browser.page, listRequests, close };
   } catch (failure) {
