@@ -13,7 +13,7 @@ import {
   type Envelope,
   type RunningService,
 } from "./support";
-import { expectCleanConsole, openFlowSite, type FlowSite } from "./support/flowSite";
+import { ARRIVALS_WATCH_QUERY, expectCleanConsole, openFlowSite, type FlowSite } from "./support/flowSite";
 
 const ROOM = { userName: "er-central", password: "er-central-password" };
 const LIST_PATH = "/api/emergency-room/emergency-cases";
@@ -127,7 +127,7 @@ async function nextArrival(on: Page = page): Promise<EmergencyCase> {
 
 function isListAnswer(response: Response) {
   const url = new URL(response.url());
-  return response.request().method() === "GET" && url.pathname === LIST_PATH;
+  return response.request().method() === "GET" && url.pathname === LIST_PATH && url.search !== ARRIVALS_WATCH_QUERY;
 }
 
 /** Moves the page's clock over one polling period and returns the ids of the list that came back. */
