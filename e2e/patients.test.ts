@@ -301,9 +301,31 @@ describe("the case list of er-central keeps itself current", () => {
 
     expect(await pollOnce()).toContain(arrival.id);
     await eventually(() => nationalIdsShown().then((ids) => ids[0])).toBe(nationalIdOf(arrival));
-    expect(await rowOf(nationalIdOf(arrival)).locator("td").nth(2).textContent()).toBe("Awaiting Response");
+    const statusCell = rowOf(nationalIdOf(arrival)).locator("td").nth(2);
+    expect(await statusCell.evaluate((cell) => cell.firstElementChild?.textContent)).toBe("Awaiting Response");
     expect(await page.evaluate(() => (window as unknown as { sameDocument?: boolean }).sameDocument)).toBe(true);
     expect(listRequests.at(-1)).toBe("?page=1&limit=10");
+
+    // The arrivals filter keeps the new case and drops every case a desk has decided.
+    await choose(page.locator("body"), page, "Filter by status", "Awaiting Response");
+    await eventually(() => listRequests.at(-1)).toBe("?page=1&limit=10&status=AWAITING_RESPONSE");
+    await eventually(() => nationalIdsShown().then((ids) => ids.includes(nationalIdOf(arrival)))).toBe(true);
+    const statuses = await page.locator("tbody tr").evaluateAll((rows) =>
+      rows.map((row) => ({
+        badge: row.children[2]?.firstElementChild?.textContent,
+        waited: /\d+ min|\d+ h \d{2} min|\d+ d \d{2} h/.test(
+          row.children[2]?.querySelector("[data-wait]")?.textContent ?? "",
+        ),
+      })),
+    );
+    expect(statuses.length).toBeGreaterThan(0);
+    expect(statuses.filter((status) => status.badge !== "Awaiting Response" || !status.waited)).toEqual([]);
+    const decided = (await roomCases())
+      .filter((c) => c.status !== "AWAITING_RESPONSE")
+      .map((c) => c.patient?.nationalId)
+      .filter(Boolean);
+    expect(decided.length).toBeGreaterThan(0);
+    expect((await nationalIdsShown()).filter((id) => decided.includes(id))).toEqual([]);
   });
 
   it("sends no list request while the page is hidden and polls again once it is shown", async () => {
