@@ -4,6 +4,8 @@ import { createServer, type Server } from "node:http";
 import type { AddressInfo } from "node:net";
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { ensureDisplay, stopDisplay } from "../support/display";
+import { DEFAULT_SERVICE_PORT as SERVICE_PORT } from "../support/ports";
+import { startService } from "../support/service";
 import { Driver, newProfile, type DesktopProfile, type Session } from "./webdriver";
 
 beforeAll(ensureDisplay);
@@ -13,6 +15,7 @@ const NOTIFY = `const done = arguments[arguments.length - 1];
 window.__TEKRIN__.invoke("notify", arguments[0]).then((v) => done({ ok: v }), (e) => done({ error: e.message }));`;
 
 const ROOT_CHILDREN = "return document.getElementById('root').childElementCount";
+const PATHNAME = "return location.pathname";
 
 interface Shown {
   title: string;
@@ -166,5 +169,55 @@ describe("the notify command in the desktop window", () => {
       await session.waitFor<boolean>("return document.hasFocus()", (focused) => focused);
       expect(above(covered.tekrinId, covered.coverId)).toBe(true);
     });
+  });
+});
+
+describe("a new case at the signed-in emergency room", () => {
+  it("reaches the desktop's notifications while another window has the focus, and the click opens the case list", async () => {
+    const profile = newProfile();
+    const driver = await Driver.start(profile);
+    let cover: ChildProcess | undefined;
+    try {
+      // er-central, the first of the five demo rooms, gets a new case every 5 s.
+      const service = await startService(SERVICE_PORT, ["--simulate-arrivals", "1"]);
+      try {
+        const session = await driver.openWindow();
+        await session.navigate("tekrin://app/er/login");
+        await session.execute("localStorage.setItem('tekrin-language', 'en')");
+        await session.navigate("tekrin://app/er/login");
+        await session.waitFor<number>(
+          "return document.querySelectorAll('input[name=userName]').length",
+          (n) => n === 1,
+        );
+        await session.type("input[name=userName]", "er-central");
+        await session.type("input[name=password]", "er-central-password");
+        await session.click("form button[type=submit]");
+        await session.waitFor<string>(PATHNAME, (path) => path === "/er/reports");
+        await session.execute("window.sameDocument = true");
+
+        const covered = await coverWindow(session);
+        cover = covered.cover;
+        await session.waitFor<boolean>("return document.hasFocus()", (focused) => !focused);
+        // The first watch only notes the cases already there; the next, 20 s on, finds those that came since.
+        await session.waitFor<string>("return ''", () => notified(profile).length > 0, 60_000);
+        const [alert] = notified(profile);
+        expect(alert.title).toMatch(/^(New case|\d+ new cases) awaiting response$/);
+        expect(alert.body).toBe("Open the patient cases to respond");
+        expect(await session.execute<string>(PATHNAME)).toBe("/er/reports");
+        expect(above(covered.coverId, covered.tekrinId)).toBe(true);
+
+        writeFileSync(profile.notifyClick, "click\n");
+        await session.waitFor<string>(PATHNAME, (path) => path === "/er/patients");
+        await session.waitFor<boolean>("return document.hasFocus()", (focused) => focused);
+        expect(above(covered.tekrinId, covered.coverId)).toBe(true);
+        expect(await session.execute<boolean>("return window.sameDocument === true")).toBe(true);
+        await session.close();
+      } finally {
+        await service.stop();
+      }
+    } finally {
+      cover?.kill();
+      await driver.stop();
+    }
   });
 });
