@@ -388,6 +388,23 @@ describe("the emergency room's report tabs in Chromium against the local service
   const timesAsked = (tab: RoomTab, language: Language) => log.filter((entry) => entry === asked(tab, language)).length;
   const panel = () => page().getByRole("tabpanel");
 
+  /**
+   * Moves the page's clock over the waits between attempts until the panel tells its failure
+   * with a button that can be pressed again; read without waiting, so the clock keeps moving.
+   */
+  async function throughRetries(expected: { alert: string; button: string }) {
+    const shown = () =>
+      panel().evaluate((element) => ({
+        alert: element.querySelector("[role=alert]")?.textContent ?? null,
+        button: [...element.querySelectorAll("button")].find((button) => !button.disabled)?.textContent ?? null,
+      }));
+    await eventually(async () => {
+      const now = await shown();
+      if (now.alert !== expected.alert || now.button !== expected.button) await page().clock.fastForward(500);
+      return now;
+    }).toEqual(expected);
+  }
+
   async function showTab(tab: RoomTab, language: Language) {
     await page().getByRole("tab", { name: ROOM_TABS[tab].tab[language], exact: true }).click();
     await panel().getByRole("heading", { name: ROOM_TABS[tab].title[language] }).waitFor();
@@ -415,6 +432,8 @@ describe("the emergency room's report tabs in Chromium against the local service
     );
     roomPage = roomBrowser.page;
     log = logReportRequests(roomPage);
+    // Failed loads are tried again after waits on the page's clock, which the flow moves on.
+    await roomPage.clock.install();
     await page().goto(`${siteUrl}/er/login`);
     await page().evaluate(() => localStorage.setItem("tekrin-language", "en"));
     await page().reload();
@@ -530,9 +549,7 @@ describe("the emergency room's report tabs in Chromium against the local service
       ["ar", "تعذّر تحميل هذا التقرير.", "حاول مرة أخرى"],
     ] as const) {
       await chooseLanguage(page(), language);
-      await panel().getByRole("alert").filter({ hasText: failure }).waitFor();
-      const again = panel().getByRole("button", { name: retry });
-      await eventually(() => again.isEnabled()).toBe(true);
+      await throughRetries({ alert: failure, button: retry });
       expect(await statCards(panel()).count()).toBe(0);
       expect(
         await panel()
@@ -545,7 +562,6 @@ describe("the emergency room's report tabs in Chromium against the local service
     const before = timesAsked("general", "ar");
     await panel().getByRole("button", { name: "حاول مرة أخرى" }).click();
     await eventually(() => timesAsked("general", "ar")).toBeGreaterThan(before);
-    await eventually(() => panel().getByRole("button", { name: "حاول مرة أخرى" }).isEnabled()).toBe(true);
-    expect(await panel().getByRole("alert").textContent()).toBe("تعذّر تحميل هذا التقرير.");
+    await throughRetries({ alert: "تعذّر تحميل هذا التقرير.", button: "حاول مرة أخرى" });
   });
 });
