@@ -379,6 +379,34 @@ describe("the organization's home and reports in Chromium against the local serv
     }
     await chooseLanguage(page(), "en");
   });
+
+  it("tell a hospital that failed to load under a select that stays usable", async () => {
+    const [first] = hospitals;
+    const failing = hospitals[hospitals.length - 1];
+    const isFailing = (url: URL) => url.pathname === `/api/organization/reports/hospitals/${failing.id}`;
+    const refuse = (route: Route) =>
+      route.request().method() === "GET" ? route.abort("connectionrefused") : route.fallback();
+    await page().route(isFailing, refuse);
+    try {
+      await openFromNavigation(page(), "Home", "/home");
+      await expectRoomsShown(first, "en");
+      await pickHospital(failing, "en");
+      const failure = page().locator("main [role=alert]");
+      // The retries wait on the page's clock, moved on until the failure is told.
+      await eventually(async () => {
+        const told = await failure.allTextContents();
+        if (told.length === 0) await page().clock.fastForward(500);
+        return told;
+      }).toEqual(["Error loading dashboard data"]);
+      expect(await roomSections().count()).toBe(0);
+      await screenshot(page(), "reports-dashboard-failed-en");
+      await pickHospital(first, "en");
+      await expectRoomsShown(first, "en");
+      expect(await failure.count()).toBe(0);
+    } finally {
+      await page().unroute(isFailing, refuse);
+    }
+  });
 });
 
 describe("the emergency room's report tabs in Chromium against the local service", () => {
