@@ -2,8 +2,12 @@ import { spawn, spawnSync, type ChildProcess } from "node:child_process";
 import { readFileSync, writeFileSync } from "node:fs";
 import { createServer, type Server } from "node:http";
 import type { AddressInfo } from "node:net";
+import { resolve } from "node:path";
+import { createInterface } from "node:readline";
+import type { Readable } from "node:stream";
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { ensureDisplay, stopDisplay } from "../support/display";
+import { buildDir } from "../support/paths";
 import { DEFAULT_SERVICE_PORT as SERVICE_PORT } from "../support/ports";
 import { startService } from "../support/service";
 import { Driver, newProfile, type DesktopProfile, type Session } from "./webdriver";
@@ -218,6 +222,120 @@ describe("a new case at the signed-in emergency room", () => {
     } finally {
       cover?.kill();
       await driver.stop();
+    }
+  });
+});
+
+type Line = Record<string, unknown>;
+
+// The JSON lines a program prints, each handed to the first wait that accepts it.
+function jsonLines(stream: Readable) {
+  const seen: Line[] = [];
+  const waits: { accept: (line: Line) => boolean; found: (line: Line) => void }[] = [];
+  createInterface({ input: stream }).on("line", (text) => {
+    const line = JSON.parse(text) as Line;
+    const wait = waits.find((w) => w.accept(line));
+    if (wait) {
+      waits.splice(waits.indexOf(wait), 1);
+      wait.found(line);
+    } else seen.push(line);
+  });
+  return (accept: (line: Line) => boolean, what: string): Promise<Line> => {
+    const earlier = seen.findIndex(accept);
+    if (earlier >= 0) return Promise.resolve(seen.splice(earlier, 1)[0]);
+    return new Promise((found, fail) => {
+      const timer = setTimeout(() => fail(new Error(`no line with ${what} within 15 s`)), 15_000);
+      waits.push({
+        accept,
+        found: (line) => {
+          clearTimeout(timer);
+          found(line);
+        },
+      });
+    });
+  };
+}
+
+// A session bus of the test's own, holding the notification service that stands in for the desktop's.
+async function desktopNotifications() {
+  const bus = spawn("dbus-daemon", ["--session", "--nofork", "--print-address=1"], {
+    stdio: ["ignore", "pipe", "ignore"],
+  });
+  const address = await new Promise<string>((found, fail) => {
+    createInterface({ input: bus.stdout! }).once("line", found);
+    bus.once("exit", () => fail(new Error("dbus-daemon did not start")));
+  });
+  const service = spawn(resolve(buildDir, "fake-notification-service"), [], {
+    env: { ...process.env, DBUS_SESSION_BUS_ADDRESS: address },
+    stdio: ["pipe", "pipe", "inherit"],
+  });
+  const next = jsonLines(service.stdout!);
+  try {
+    await next((line) => line.ready === true, "ready");
+  } catch (failure) {
+    service.kill();
+    bus.kill();
+    throw failure;
+  }
+  return {
+    address,
+    shown: () => next((line) => "summary" in line, "a notification"),
+    click: async (id: unknown) => {
+      service.stdin!.write(`click ${String(id)}\n`);
+      await next((line) => line.clicked === id, `the click on ${String(id)}`);
+    },
+    stop: () => {
+      service.kill();
+      bus.kill();
+    },
+  };
+}
+
+describe("the program's own notifications, as the desktop's notification service gets them", () => {
+  it("are plain title and body under the program's name, replace the one before, and the service's click brings the case list event", async () => {
+    const desktop = await desktopNotifications();
+    const profile = newProfile();
+    try {
+      // Without a record to write, the program sends its notifications as the shipped one does.
+      const driver = await Driver.start(profile, {
+        DBUS_SESSION_BUS_ADDRESS: desktop.address,
+        TEKRIN_TEST_NOTIFY_LOG: undefined,
+      });
+      try {
+        const session = await driver.openWindow();
+        await session.waitFor<number>(ROOT_CHILDREN, (n) => n > 0);
+        await session.execute(
+          `window.__opened = [];
+           window.addEventListener("tekrin:open", (e) => window.__opened.push(e.detail));`,
+        );
+
+        const first = { title: "New case awaiting response", body: "Open the patient cases to respond" };
+        expect(await session.executeAsync(NOTIFY, first)).toEqual({ ok: null });
+        const shown = await desktop.shown();
+        expect(shown).toMatchObject({
+          replaces: 0,
+          app: "Tekrin",
+          summary: first.title,
+          body: first.body,
+          desktopEntry: "com.tekrin-desktop.app",
+        });
+        expect(shown.actions).toContain("default");
+
+        const second = { title: "2 new cases awaiting response", body: first.body };
+        expect(await session.executeAsync(NOTIFY, second)).toEqual({ ok: null });
+        expect(await desktop.shown()).toMatchObject({ id: shown.id, replaces: shown.id, summary: second.title });
+        expect(await session.execute<unknown[]>("return window.__opened")).toEqual([]);
+
+        await desktop.click(shown.id);
+        expect(await session.waitFor<unknown[]>("return window.__opened", (opened) => opened.length > 0)).toEqual([
+          { path: "/er/patients" },
+        ]);
+        await session.close();
+      } finally {
+        await driver.stop();
+      }
+    } finally {
+      desktop.stop();
     }
   });
 });

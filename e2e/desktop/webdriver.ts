@@ -39,7 +39,8 @@ export class Driver {
     private readonly base: string,
   ) {}
 
-  static async start(profile: DesktopProfile): Promise<Driver> {
+  /** `env` adds to or, with undefined, takes from what the program is started with. */
+  static async start(profile: DesktopProfile, env: Record<string, string | undefined> = {}): Promise<Driver> {
     const port = await freePort();
     const child = spawn("WebKitWebDriver", [`--port=${port}`], {
       stdio: ["ignore", "ignore", "pipe"],
@@ -50,6 +51,7 @@ export class Driver {
         TEKRIN_TEST_OPEN_LOG: profile.openLog,
         TEKRIN_TEST_NOTIFY_LOG: profile.notifyLog,
         TEKRIN_TEST_NOTIFY_CLICK: profile.notifyClick,
+        ...env,
       },
     });
     const driver = new Driver(child, `http://127.0.0.1:${port}`);
