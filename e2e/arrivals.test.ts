@@ -211,25 +211,36 @@ describe("new cases reach a desk whose window is hidden", () => {
 
     // The arrivals come in real time, and the page's clock runs on between the moves made here:
     // what was announced is checked against every answer the watch got, whichever watch it was.
-    const expected = () =>
-      newPerWatch()
-        .filter((found) => found > 0)
-        .map((found) => ({ title: alertText(found), body: "Open the patient cases to respond" }));
+    // Both sides are read again at every poll, as an answer may still be on its way to the test.
+    const announced = async () => {
+      const shown = JSON.stringify((await deskSigns()).notifications);
+      const found = newPerWatch().filter((count) => count > 0);
+      const expected = JSON.stringify(
+        found.map((count) => ({ title: alertText(count), body: "Open the patient cases to respond" })),
+      );
+      return shown === expected ? "as expected" : `shown ${shown}, expected ${expected}`;
+    };
     for (let arrival = 0; arrival < 2; arrival += 1) {
       await nextArrival();
       await watchOnce();
-      await eventually(async () => (await deskSigns()).notifications.length > 0).toBe(true);
-      await eventually(async () => JSON.stringify((await deskSigns()).notifications)).toBe(JSON.stringify(expected()));
+      await eventually(async () => (await deskSigns()).notifications.length > arrival).toBe(true);
+      await eventually(announced).toBe("as expected");
     }
     await watchOnce();
-    await eventually(async () => JSON.stringify((await deskSigns()).notifications)).toBe(JSON.stringify(expected()));
+    await eventually(announced).toBe("as expected");
     const signs = await deskSigns();
     expect(signs.notifications.length).toBeGreaterThanOrEqual(2);
     expect(signs.notes).toBe(2 * signs.notifications.length);
 
-    const unseen = newPerWatch().reduce((sum, found) => sum + found, 0);
-    await eventually(() => entryCount().textContent()).toBe(String(unseen));
-    expect(await patientsEntry().textContent()).toContain(`(${alertText(unseen)})`);
+    const counted = async () => {
+      const unseen = newPerWatch().reduce((sum, found) => sum + found, 0);
+      const [number, words] = [await entryCount().textContent(), await patientsEntry().textContent()];
+      const expected = [String(unseen), `(${alertText(unseen)})`];
+      return number === expected[0] && words?.includes(expected[1])
+        ? "as expected"
+        : `${number} ${words}, expected ${expected}`;
+    };
+    await eventually(counted).toBe("as expected");
   });
 
   it("opens the cases screen from the notification, clears the count and points out the new rows", async () => {
