@@ -18,3 +18,4 @@ export { OrganizationFrame } from "./frames/OrganizationFrame";
 export { EmergencyRoomFrame } from "./frames/EmergencyRoomFrame";
 export { failedLoadOf, useFailedLoadNotice, useOutageNotice } from "./lists/failedLoad";
 export { PagedListTable, type PagedListTableProps } from "./lists/PagedListTable";
+export { useShortcut } from "./shortcuts";

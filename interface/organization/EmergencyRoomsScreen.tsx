@@ -1,6 +1,6 @@
 import { useQuery } from "@tanstack/react-query";
-import { useMemo } from "react";
-import { OrganizationFrame, failedLoadOf, useFailedLoadNotice } from "../core";
+import { useMemo, useRef } from "react";
+import { OrganizationFrame, failedLoadOf, useFailedLoadNotice, useShortcut } from "../core";
 import { buildTableModel, ConfirmDialog, DataTable, SearchBox, SectionHeading, useRowDialog } from "../kit/controls";
 import { useLanguage, useTranslation } from "../kit/localization";
 import { showErrorText } from "../kit/notifications";
@@ -27,6 +27,8 @@ export function EmergencyRoomsList() {
   const { t } = useTranslation();
   const language = useLanguage();
   const { currentPage, setCurrentPage, searchText, search, keepWithin } = usePagedSearch();
+  const searchField = useRef<HTMLInputElement>(null);
+  useShortcut("search", () => searchField.current?.focus());
   const editing = useRowDialog<EmergencyRoomRow>();
   const confirming = useRowDialog<EmergencyRoomRow>();
   const { deleteRoom, isDeleting } = useEmergencyRoomDeletion();
@@ -62,6 +64,7 @@ export function EmergencyRoomsList() {
       <div className="mx-auto flex w-full max-w-[64rem] flex-col gap-4">
         <div className="flex items-center justify-between gap-4">
           <SearchBox
+            inputRef={searchField}
             placeholder={t("organization.emergencyRooms.search")}
             onSearch={search}
             className="max-w-[250px]"

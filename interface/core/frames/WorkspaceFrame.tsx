@@ -3,6 +3,7 @@ import type { ReactNode } from "react";
 import { LanguageToggle, useTranslation } from "../../kit/localization";
 import { mergeClasses } from "../../kit/theme/mergeClasses";
 import { useAuth } from "../auth/useAuth";
+import { ShortcutsProvider } from "../shortcuts";
 import { NavLink, navRowLook } from "./NavLink";
 
 export interface NavigationEntry {
@@ -84,7 +85,9 @@ export function WorkspaceFrame({ entries, mainClassName, counts, tools, children
           <SignOutEntry />
         </div>
       </aside>
-      <main className={mergeClasses("flex-1 overflow-y-auto p-4", mainClassName)}>{children}</main>
+      <main className={mergeClasses("flex-1 overflow-y-auto p-4", mainClassName)}>
+        <ShortcutsProvider>{children}</ShortcutsProvider>
+      </main>
     </div>
   );
 }

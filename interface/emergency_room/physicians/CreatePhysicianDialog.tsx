@@ -3,7 +3,7 @@ import { useQueryClient } from "@tanstack/react-query";
 import { Plus } from "lucide-react";
 import { useState } from "react";
 import { useForm } from "react-hook-form";
-import { failureMessage, listOf } from "../../core";
+import { failureMessage, listOf, useShortcut } from "../../core";
 import { Button, Dialog, DialogContent, DialogHeader, DialogTitle, DialogTrigger, Form } from "../../kit/controls";
 import { directionOf, useLanguage, useTranslation } from "../../kit/localization";
 import { showErrorText, showSuccessToast } from "../../kit/notifications";
@@ -27,6 +27,7 @@ export function CreatePhysicianDialog() {
   const queryClient = useQueryClient();
   const hospitals = useHospitalChoices();
   const [open, setOpen] = useState(false);
+  useShortcut("create", () => setOpen(true));
   const form = useForm<PhysicianFormValues, unknown, ValidPhysicianForm>({
     resolver: zodResolver(newPhysicianSchema),
     defaultValues: newPhysicianDefaults,

@@ -1,6 +1,6 @@
 import { useQuery } from "@tanstack/react-query";
-import { useMemo } from "react";
-import { PagedListTable, useFailedLoadNotice } from "../../core";
+import { useMemo, useRef } from "react";
+import { PagedListTable, useFailedLoadNotice, useShortcut } from "../../core";
 import { buildTableModel, ConfirmDialog, SearchBox, SectionHeading, useRowDialog } from "../../kit/controls";
 import { useLanguage, useTranslation } from "../../kit/localization";
 import { showErrorText } from "../../kit/notifications";
@@ -18,6 +18,8 @@ export function PhysiciansList() {
   const { t } = useTranslation();
   const language = useLanguage();
   const { currentPage, setCurrentPage, searchText, search, keepWithin } = usePagedSearch();
+  const searchField = useRef<HTMLInputElement>(null);
+  useShortcut("search", () => searchField.current?.focus());
   const editing = useRowDialog<Physician>();
   const confirming = useRowDialog<Physician>();
   const { deletePhysician, isDeleting } = usePhysicianDeletion();
@@ -50,7 +52,12 @@ export function PhysiciansList() {
         <SectionHeading>{t("er.physicians.title")}</SectionHeading>
       </div>
       <div className="flex items-center justify-between gap-4">
-        <SearchBox placeholder={t("er.physicians.search.placeholder")} onSearch={search} className="max-w-[250px]" />
+        <SearchBox
+          inputRef={searchField}
+          placeholder={t("er.physicians.search.placeholder")}
+          onSearch={search}
+          className="max-w-[250px]"
+        />
         <CreatePhysicianDialog />
       </div>
       <PagedListTable

@@ -1,5 +1,5 @@
 import { Search } from "lucide-react";
-import { useState, type FormEvent } from "react";
+import { useState, type FormEvent, type Ref } from "react";
 import { directionOf, useLanguage, useTranslation } from "../localization";
 import { mergeClasses } from "../theme/mergeClasses";
 import { Button } from "./Button";
@@ -11,9 +11,11 @@ export interface SearchBoxProps {
   onSearch: (text: string) => void;
   /** Width of the box, for example "max-w-[250px]". */
   className?: string;
+  /** The text field, for a screen that moves the focus to it. */
+  inputRef?: Ref<HTMLInputElement>;
 }
 
-export function SearchBox({ placeholder = "Search...", onSearch, className }: SearchBoxProps) {
+export function SearchBox({ placeholder = "Search...", onSearch, className, inputRef }: SearchBoxProps) {
   const { t } = useTranslation();
   const direction = directionOf(useLanguage());
   const [text, setText] = useState("");
@@ -27,6 +29,7 @@ export function SearchBox({ placeholder = "Search...", onSearch, className }: Se
   return (
     <form role="search" dir={direction} onSubmit={submit} className={mergeClasses("relative w-full", className)}>
       <Input
+        ref={inputRef}
         type="text"
         value={text}
         placeholder={placeholder}

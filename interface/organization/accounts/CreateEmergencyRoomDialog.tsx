@@ -12,6 +12,7 @@ import {
   Form,
   InputField,
 } from "../../kit/controls";
+import { useShortcut } from "../../core";
 import { directionOf, useLanguage, useTranslation } from "../../kit/localization";
 import { showErrorText, showSuccessToast } from "../../kit/notifications";
 import { invalidateAfterAccountChange, OrganizationApi } from "../OrganizationApi";
@@ -40,6 +41,7 @@ export function CreateEmergencyRoomDialog() {
   const queryClient = useQueryClient();
   const hospitals = useHospitalNames();
   const [open, setOpen] = useState(false);
+  useShortcut("create", () => setOpen(true));
   const form = useForm<NewEmergencyRoomInput, unknown, NewEmergencyRoomValues>({
     resolver: zodResolver(newEmergencyRoomSchema),
     defaultValues: newEmergencyRoomDefaults,
