@@ -16,6 +16,7 @@ const nodeTests = [
   "core/auth/AuthService.test.ts",
   "core/auth/accessRules.test.ts",
   "kit/localization/dictionaries.test.ts",
+  "kit/theme/contrast.test.ts",
   "kit/theme/mergeClasses.test.ts",
   "layers.test.ts",
 ];

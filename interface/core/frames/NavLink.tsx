@@ -21,7 +21,7 @@ export function NavLink({ to, children }: NavLinkProps) {
       className={mergeClasses(
         navRowLook,
         active
-          ? "border border-secondary-600/20 bg-secondary-50/20 text-secondary-800 shadow-sm"
+          ? "border border-secondary-600/20 bg-secondary-50/20 text-secondary-900 shadow-sm"
           : "text-neutral-500 hover:bg-secondary-50/10 hover:text-neutral-600",
       )}
     >

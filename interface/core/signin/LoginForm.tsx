@@ -13,7 +13,7 @@ import { useAuth } from "../auth/useAuth";
 import { loginSchema, signInErrorText, type LoginInput, type LoginValues } from "./loginSchema";
 import { SignInBackground } from "./SignInBackground";
 
-const INVALID_LOOK = "border-red-400 hover:border-red-400 focus:border-red-400";
+const INVALID_LOOK = "border-red-500 hover:border-red-500 focus:border-red-500";
 
 export interface LoginFormProps {
   role: Role;
@@ -64,15 +64,15 @@ export function LoginForm({ role }: LoginFormProps) {
   return (
     <main className="relative isolate flex min-h-screen flex-col items-center justify-center p-4">
       <SignInBackground />
-      <Link to="/" className="absolute start-4 top-4 flex items-center gap-1 font-bold text-secondary-800">
+      <Link to="/" className="absolute start-4 top-4 flex items-center gap-1 font-bold text-secondary-900">
         <BackArrow aria-hidden="true" className="size-5" />
         {t("common.goBack")}
       </Link>
       <LanguageToggle look="compact" className="absolute end-4 top-4" />
       <div className="w-96 rounded-3xl bg-white p-8 shadow-sm">
-        <h1 className="mb-6 text-lg font-semibold text-secondary-500">{t(`auth.loginTitle.${role}`)}</h1>
+        <h1 className="mb-6 text-lg font-semibold text-secondary-900">{t(`auth.loginTitle.${role}`)}</h1>
         {errorText ? (
-          <p role="alert" className="mb-4 rounded-standard bg-red-50 p-3 text-sm text-red-600">
+          <p role="alert" className="mb-4 rounded-standard bg-red-50 p-3 text-sm text-error-600">
             {errorText}
           </p>
         ) : null}

@@ -1,4 +1,4 @@
-import { useLayoutEffect, useRef, type ReactNode } from "react";
+import { useLayoutEffect, useRef, useSyncExternalStore, type ReactNode } from "react";
 
 // The drifting outlined shapes behind the landing and sign-in screens, on a 1600 × 900 drawing.
 // Each shape is its own small picture moved by a CSS transform, so the web view moves ready-drawn
@@ -16,6 +16,7 @@ const MOTIONS = `
 .sib-rhombus { animation-name: sib-rhombus; animation-duration: 28s; }
 .sib-square { animation-name: sib-square; animation-duration: 32s; }
 .sib-hexagon { animation-name: sib-hexagon; animation-duration: 38s; }
+@media (prefers-reduced-motion: reduce) { .sib-layer { animation: none; will-change: auto; } }
 @keyframes sib-group-1 { 0%, 100% { transform: none; } 33% { transform: translate(50px, 30px) rotate(180deg); } 66% { transform: translate(-30px, 50px) rotate(360deg); } }
 @keyframes sib-triangle { 0%, 100% { transform: none; } 33% { transform: translate(30px, -20px) rotate(45deg); } 66% { transform: translate(-20px, 30px) rotate(-45deg); } }
 @keyframes sib-circle { 0%, 100% { transform: none; } 33% { transform: translate(20px, 20px) scale(1.2); } 66% { transform: translate(-20px, -20px) scale(0.8); } }
@@ -49,6 +50,36 @@ function Shape({ name, box, children }: { name: string; box: [number, number, nu
   );
 }
 
+const reducedMotion = "(prefers-reduced-motion: reduce)";
+
+// Followed live: the system setting can change while the screen is open.
+// A page without media queries (the unit tests' document) counts as asking for nothing.
+function subscribeToReducedMotion(changed: () => void) {
+  const query = window.matchMedia?.(reducedMotion);
+  query?.addEventListener("change", changed);
+  return () => query?.removeEventListener("change", changed);
+}
+
+function prefersReducedMotion() {
+  return window.matchMedia?.(reducedMotion).matches ?? false;
+}
+
+// The gradients turn by the drawing's own timeline, which style sheets cannot stop.
+function Turning(props: { values: string }) {
+  const still = useSyncExternalStore(subscribeToReducedMotion, prefersReducedMotion);
+  if (still) return null;
+  return (
+    <animateTransform
+      attributeName="gradientTransform"
+      type="rotate"
+      values={props.values}
+      dur="20s"
+      calcMode="linear"
+      repeatCount="indefinite"
+    />
+  );
+}
+
 export function SignInBackground() {
   const stage = useRef<HTMLDivElement>(null);
   useLayoutEffect(() => {
@@ -74,26 +105,12 @@ export function SignInBackground() {
           <linearGradient id="sib-gradient-a" x1="0" y1="1" x2="0" y2="0">
             <stop offset="0" stopColor="#E0FAFF" />
             <stop offset="1" stopColor="#5AD8F2" />
-            <animateTransform
-              attributeName="gradientTransform"
-              type="rotate"
-              values="0 0.5 0.5;360 0.5 0.5;0 0.5 0.5"
-              dur="20s"
-              calcMode="linear"
-              repeatCount="indefinite"
-            />
+            <Turning values="0 0.5 0.5;360 0.5 0.5;0 0.5 0.5" />
           </linearGradient>
           <linearGradient id="sib-gradient-b" x1="0" y1="0" x2="0" y2="1">
             <stop offset="0" stopColor="#44D1EE" />
             <stop offset="1" stopColor="#1CB1CE" />
-            <animateTransform
-              attributeName="gradientTransform"
-              type="rotate"
-              values="34 0.5 0.5;394 0.5 0.5;34 0.5 0.5"
-              dur="20s"
-              calcMode="linear"
-              repeatCount="indefinite"
-            />
+            <Turning values="34 0.5 0.5;394 0.5 0.5;34 0.5 0.5" />
           </linearGradient>
         </defs>
         <rect width="1600" height="900" fill="#F5F5F5" />

@@ -224,7 +224,7 @@ describe("the case list's rows", () => {
     showCases(page(ROWS, 1, 3));
     await namesShown(["Lina Haddad", "Sara Nasser", "Adel Haddad"]);
     expect(screen.getByText("Awaiting Response")).toHaveClass("bg-warning-200");
-    expect(screen.getByText("Admitted")).toHaveClass("bg-success-200");
+    expect(screen.getByText("Admitted")).toHaveClass("bg-success-50");
     expect(screen.getByText("er.patients.status.ON_HOLD")).toHaveClass("bg-neutral-600");
   });
 

@@ -4,15 +4,15 @@ import type { ComponentProps } from "react";
 import { mergeClasses } from "../theme/mergeClasses";
 
 export const badgeVariants = cva(
-  "inline-flex w-fit items-center rounded-standard px-2.5 py-0.5 text-xs font-semibold whitespace-nowrap transition-colors select-none focus:ring-2 focus:ring-secondary-800 focus:ring-offset-2 focus:outline-none",
+  "inline-flex w-fit items-center rounded-standard px-2.5 py-0.5 text-xs font-semibold whitespace-nowrap transition-colors select-none",
   {
     variants: {
       variant: {
         default: "bg-neutral-600 text-neutral-50 hover:bg-neutral-600/90",
-        secondary: "bg-secondary-500 text-neutral-50 hover:bg-secondary-400",
-        success: "bg-success-200 text-success-700 hover:bg-success-200/90",
+        secondary: "bg-secondary-900 text-neutral-50 hover:bg-secondary-950",
+        success: "bg-success-50 text-success-700 hover:bg-success-50/90",
         warning: "bg-warning-200 text-warning-700 hover:bg-warning-200/90",
-        error: "bg-error-200 text-error-700 hover:bg-error-200/90",
+        error: "bg-error-100 text-error-700 hover:bg-error-100/90",
         info: "bg-info-200 text-info-700 hover:bg-info-200/90",
         emerald: "bg-emerald-200 text-emerald-700 hover:bg-emerald-200/90",
         light: "bg-white shadow-sm hover:bg-white/90",

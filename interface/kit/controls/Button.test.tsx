@@ -14,13 +14,15 @@ describe("Button", () => {
     expect(classes).not.toContain("size-8");
   });
 
-  it.each(buttonVariantNames)("variant %s names its own palette for rest, hover and focus", (variant) => {
+  it.each(buttonVariantNames)("variant %s names its own palette for rest and hover", (variant) => {
     render(<Button variant={variant}>v</Button>);
     const palette = variant.startsWith("dark") || variant.startsWith("light") ? "neutral" : variant.split("-")[0];
     const className = screen.getByRole("button").className;
-    expect(className).toMatch(new RegExp(`(^| )(bg|text|border)-${palette}-\\d+`));
+    // Primary text is near-black (no primary shade is dark enough to read), so a ghost shows its palette on hover only.
+    if (variant !== "primary-ghost") expect(className).toMatch(new RegExp(`(^| )(bg|text|border)-${palette}-\\d+`));
     expect(className).toMatch(new RegExp(`hover:(bg|text)-${palette}-\\d+`));
-    expect(className).toMatch(new RegExp(`focus:ring-${palette}-\\d+`));
+    // Focus is the page-wide ring, never a variant's own.
+    expect(className).not.toMatch(/focus:(ring|outline)/);
   });
 
   it("draws its child instead of a button when asked to", () => {

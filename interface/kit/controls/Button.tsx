@@ -7,56 +7,57 @@ const solid = "border text-white";
 
 // Class names are written out whole so that the style sheet build finds them.
 export const buttonVariants = cva(
-  "inline-flex items-center justify-center gap-2 whitespace-nowrap rounded-standard font-medium transition-colors cursor-pointer focus:outline-none focus:ring-2 focus:ring-offset-2 disabled:pointer-events-none disabled:opacity-50 [&_svg]:shrink-0",
+  "inline-flex items-center justify-center gap-2 whitespace-nowrap rounded-standard font-medium transition-colors cursor-pointer disabled:pointer-events-none disabled:opacity-50 [&_svg]:shrink-0",
   {
     variants: {
       variant: {
-        "primary-solid": `${solid} bg-primary-500 border-primary-600 hover:bg-primary-525 active:bg-primary-550 focus:ring-primary-300`,
+        // No primary shade carries white text at 4.5:1, so primary buttons write in near-black.
+        "primary-solid":
+          "border text-neutral-900 bg-primary-500 border-primary-600 hover:bg-primary-525 active:bg-primary-550",
         "primary-outline":
-          "border border-primary-500 text-primary-500 hover:bg-primary-50 hover:text-primary-550 active:bg-primary-100 active:text-primary-600 focus:ring-primary-300",
+          "border border-primary-600 text-neutral-800 hover:bg-primary-50 hover:text-neutral-900 active:bg-primary-100 active:text-neutral-900",
         "primary-ghost":
-          "text-primary-500 hover:bg-primary-50 hover:text-primary-550 active:bg-primary-100 active:text-primary-600 focus:ring-primary-300",
-        "secondary-solid": `${solid} bg-secondary-500 border-secondary-600 hover:bg-secondary-525 active:bg-secondary-550 focus:ring-secondary-300`,
+          "text-neutral-800 hover:bg-primary-50 hover:text-neutral-900 active:bg-primary-100 active:text-neutral-900",
+        "secondary-solid": `${solid} bg-secondary-900 border-secondary-950 hover:bg-secondary-950 active:bg-secondary-950`,
         "secondary-outline":
-          "border border-secondary-500 text-secondary-500 hover:bg-secondary-50 hover:text-secondary-550 active:bg-secondary-100 active:text-secondary-600 focus:ring-secondary-300",
+          "border border-secondary-900 text-secondary-900 hover:bg-secondary-50 hover:text-secondary-950 active:bg-secondary-100 active:text-secondary-950",
         "secondary-ghost":
-          "text-secondary-500 hover:bg-secondary-50 hover:text-secondary-550 active:bg-secondary-100 active:text-secondary-600 focus:ring-secondary-300",
-        "dark-solid": `${solid} bg-neutral-700 border-neutral-800 hover:bg-neutral-725 active:bg-neutral-750 focus:ring-neutral-500`,
+          "text-secondary-900 hover:bg-secondary-50 hover:text-secondary-950 active:bg-secondary-100 active:text-secondary-950",
+        "dark-solid": `${solid} bg-neutral-700 border-neutral-800 hover:bg-neutral-725 active:bg-neutral-750`,
         "dark-outline":
-          "border border-neutral-600 text-neutral-600 hover:bg-neutral-50 hover:text-neutral-750 active:bg-neutral-300 active:text-neutral-800 focus:ring-neutral-500",
-        "dark-ghost":
-          "text-neutral-700 hover:bg-neutral-200 active:bg-neutral-300 active:text-neutral-800 focus:ring-neutral-500",
+          "border border-neutral-600 text-neutral-600 hover:bg-neutral-50 hover:text-neutral-750 active:bg-neutral-300 active:text-neutral-800",
+        "dark-ghost": "text-neutral-700 hover:bg-neutral-200 active:bg-neutral-300 active:text-neutral-800",
         "light-solid":
-          "border bg-neutral-300 border-neutral-400/50 text-neutral-800 hover:bg-neutral-325 active:bg-neutral-350 focus:ring-neutral-400",
+          "border bg-neutral-300 border-neutral-400/50 text-neutral-800 hover:bg-neutral-325 active:bg-neutral-350",
         "light-outline":
-          "border border-neutral-500 text-neutral-500 hover:bg-neutral-150 hover:text-neutral-750 active:bg-neutral-200 active:text-neutral-800 focus:ring-neutral-400",
+          "border border-neutral-500 text-neutral-500 hover:bg-neutral-150 hover:text-neutral-750 active:bg-neutral-200 active:text-neutral-800",
         "light-ghost":
-          "text-neutral-700 hover:bg-neutral-100 hover:text-neutral-750 active:bg-neutral-200 active:text-neutral-800 focus:ring-neutral-400",
-        "success-solid": `${solid} bg-success-500 border-success-600 hover:bg-success-525 active:bg-success-550 focus:ring-success-300`,
+          "text-neutral-700 hover:bg-neutral-100 hover:text-neutral-750 active:bg-neutral-200 active:text-neutral-800",
+        // success-700 is the palette's darkest shade: pressing keeps the lightest tint under it.
+        "success-solid": `${solid} bg-success-700 border-success-700 hover:bg-success-700 active:bg-success-700`,
         "success-outline":
-          "border border-success-500 text-success-500 hover:bg-success-50 hover:text-success-650 active:bg-success-100 active:text-success-700 focus:ring-success-300",
+          "border border-success-700 text-success-700 hover:bg-success-50 hover:text-success-700 active:bg-success-50 active:text-success-700",
         "success-ghost":
-          "text-success-600 hover:bg-success-50 hover:text-success-650 active:bg-success-100 active:text-success-700 focus:ring-success-300",
-        "error-solid": `${solid} bg-error-500 border-error-600 hover:bg-error-525 active:bg-error-550 focus:ring-error-300`,
+          "text-success-700 hover:bg-success-50 hover:text-success-700 active:bg-success-50 active:text-success-700",
+        "error-solid": `${solid} bg-error-500 border-error-600 hover:bg-error-525 active:bg-error-550`,
         "error-outline":
-          "border border-error-500 text-error-500 hover:bg-error-50 hover:text-error-650 active:bg-error-100 active:text-error-700 focus:ring-error-300",
+          "border border-error-500 text-error-500 hover:bg-error-50 hover:text-error-650 active:bg-error-100 active:text-error-700",
         "error-ghost":
-          "text-error-600 hover:bg-error-50 hover:text-error-650 active:bg-error-100 active:text-error-700 focus:ring-error-300",
-        "warning-solid": `${solid} bg-warning-500 border-warning-600 hover:bg-warning-525 active:bg-warning-550 focus:ring-warning-300`,
+          "text-error-600 hover:bg-error-50 hover:text-error-650 active:bg-error-100 active:text-error-700",
+        "warning-solid": `${solid} bg-warning-600 border-warning-650 hover:bg-warning-650 active:bg-warning-700`,
         "warning-outline":
-          "border border-warning-500 text-warning-500 hover:bg-warning-50 hover:text-warning-650 active:bg-warning-100 active:text-warning-700 focus:ring-warning-300",
+          "border border-warning-600 text-warning-600 hover:bg-warning-50 hover:text-warning-650 active:bg-warning-100 active:text-warning-700",
         "warning-ghost":
-          "text-warning-600 hover:bg-warning-50 hover:text-warning-650 active:bg-warning-100 active:text-warning-700 focus:ring-warning-300",
-        "info-solid": `${solid} bg-info-500 border-info-600 hover:bg-info-525 active:bg-info-550 focus:ring-info-300`,
+          "text-warning-600 hover:bg-warning-50 hover:text-warning-650 active:bg-warning-100 active:text-warning-700",
+        "info-solid": `${solid} bg-info-650 border-info-700 hover:bg-info-700 active:bg-info-700`,
         "info-outline":
-          "border border-info-500 text-info-500 hover:bg-info-50 hover:text-info-650 active:bg-info-100 active:text-info-700 focus:ring-info-300",
-        "info-ghost":
-          "text-info-600 hover:bg-info-50 hover:text-info-650 active:bg-info-100 active:text-info-700 focus:ring-info-300",
-        "emerald-solid": `${solid} bg-emerald-500 border-emerald-600 hover:bg-emerald-525 active:bg-emerald-550 focus:ring-emerald-300`,
+          "border border-info-650 text-info-650 hover:bg-info-50 hover:text-info-650 active:bg-info-100 active:text-info-700",
+        "info-ghost": "text-info-650 hover:bg-info-50 hover:text-info-650 active:bg-info-100 active:text-info-700",
+        "emerald-solid": `${solid} bg-emerald-700 border-emerald-800 hover:bg-emerald-800 active:bg-emerald-800`,
         "emerald-outline":
-          "border border-emerald-500 text-emerald-500 hover:bg-emerald-50 hover:text-emerald-650 active:bg-emerald-100 active:text-emerald-700 focus:ring-emerald-300",
+          "border border-emerald-700 text-emerald-700 hover:bg-emerald-50 hover:text-emerald-700 active:bg-emerald-100 active:text-emerald-700",
         "emerald-ghost":
-          "text-emerald-600 hover:bg-emerald-50 hover:text-emerald-650 active:bg-emerald-100 active:text-emerald-700 focus:ring-emerald-300",
+          "text-emerald-700 hover:bg-emerald-50 hover:text-emerald-700 active:bg-emerald-100 active:text-emerald-700",
       },
       size: {
         default: "h-9 px-6 py-2",

@@ -53,7 +53,7 @@ describe("form fields", () => {
     expect(message).toHaveAttribute("id", `${base}-form-item-message`);
     expect(input).toHaveAttribute("aria-invalid", "true");
     expect(input).toHaveAttribute("aria-describedby", `${base}-form-item-description ${base}-form-item-message`);
-    expect(screen.getByText("Username")).toHaveClass("text-red-400");
+    expect(screen.getByText("Username")).toHaveClass("text-red-600");
 
     await userEvent.type(input, "abc");
     await act(async () => {});

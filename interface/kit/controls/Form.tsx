@@ -69,7 +69,7 @@ export function FormLabel({ className, ...props }: ComponentProps<typeof Label>)
       data-slot="form-label"
       data-error={Boolean(error)}
       htmlFor={formItemId}
-      className={mergeClasses(error && "text-red-400", className)}
+      className={mergeClasses(error && "text-red-600", className)}
       {...props}
     />
   );
@@ -108,7 +108,7 @@ export function FormMessage({ className, children, ...props }: ComponentProps<"p
     <p
       data-slot="form-message"
       id={formMessageId}
-      className={mergeClasses("text-sm font-medium text-red-400", className)}
+      className={mergeClasses("text-sm font-medium text-red-600", className)}
       {...props}
     >
       {/* Validator messages are English in both languages: isolated, their quotes and punctuation

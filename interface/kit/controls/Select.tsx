@@ -93,7 +93,7 @@ export function SelectItem({ className, children, ...props }: ComponentProps<typ
     <SelectPrimitive.Item
       data-slot="select-item"
       className={mergeClasses(
-        "relative flex h-8 w-full cursor-default items-center rounded-standard pr-2 pl-8 text-sm text-neutral-400 outline-none select-none focus:bg-neutral-50 focus:text-neutral-800 data-[disabled]:pointer-events-none data-[disabled]:opacity-50",
+        "relative flex h-8 w-full cursor-default items-center rounded-standard pr-2 pl-8 text-sm text-neutral-500 select-none focus:bg-neutral-50 focus:text-neutral-800 data-[disabled]:pointer-events-none data-[disabled]:opacity-50",
         className,
       )}
       {...props}

@@ -5,9 +5,9 @@ import { mergeClasses } from "../theme/mergeClasses";
 const statCardVariants = cva("flex w-full flex-col rounded-standard border p-4 shadow-sm", {
   variants: {
     variant: {
-      default: "border-neutral-50/40 bg-white text-secondary-600",
-      "secondary-light": "border-secondary-100/40 bg-secondary-50 text-secondary-800",
-      "secondary-dark": "border-secondary-700/40 bg-secondary-800 text-secondary-50",
+      default: "border-neutral-50/40 bg-white text-secondary-700",
+      "secondary-light": "border-secondary-100/40 bg-secondary-50 text-secondary-900",
+      "secondary-dark": "border-secondary-700/40 bg-secondary-900 text-secondary-50",
     },
   },
   defaultVariants: { variant: "default" },

@@ -19,8 +19,8 @@ export function TabsTrigger({ className, ...props }: ComponentProps<typeof TabsP
     <TabsPrimitive.Trigger
       data-slot="tabs-trigger"
       className={mergeClasses(
-        "relative isolate inline-flex cursor-pointer items-center justify-center border-b-2 border-transparent px-4 py-1.5 font-medium whitespace-nowrap transition-colors focus-visible:outline-none disabled:pointer-events-none disabled:opacity-50",
-        "data-[state=active]:border-secondary-500 data-[state=active]:text-secondary-500",
+        "relative isolate inline-flex cursor-pointer items-center justify-center border-b-2 border-transparent px-4 py-1.5 font-medium whitespace-nowrap transition-colors disabled:pointer-events-none disabled:opacity-50",
+        "data-[state=active]:border-secondary-900 data-[state=active]:text-secondary-900",
         "before:absolute before:inset-x-0 before:top-1/6 before:-z-10 before:h-2/3 before:rounded-standard before:transition-colors hover:before:bg-neutral-50/20",
         className,
       )}
@@ -30,14 +30,5 @@ export function TabsTrigger({ className, ...props }: ComponentProps<typeof TabsP
 }
 
 export function TabsContent({ className, ...props }: ComponentProps<typeof TabsPrimitive.Content>) {
-  return (
-    <TabsPrimitive.Content
-      data-slot="tabs-content"
-      className={mergeClasses(
-        "mt-2 focus-visible:ring-2 focus-visible:ring-secondary-900 focus-visible:outline-none",
-        className,
-      )}
-      {...props}
-    />
-  );
+  return <TabsPrimitive.Content data-slot="tabs-content" className={mergeClasses("mt-2", className)} {...props} />;
 }

@@ -79,7 +79,7 @@ describe("LanguageToggle looks", () => {
         "text-xl",
         "text-neutral-500",
         "hover:bg-emerald-50/20",
-        "hover:text-emerald-600",
+        "hover:text-emerald-700",
         "duration-100",
       ]),
     );

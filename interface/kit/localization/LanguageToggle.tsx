@@ -31,7 +31,7 @@ export function LanguageToggle({ look = "compact", className }: LanguageTogglePr
         lang={target}
         onClick={toggle}
         className={mergeClasses(
-          "flex h-10 w-full cursor-pointer items-center gap-2 rounded-standard px-3 text-xl text-neutral-500 transition-colors duration-100 hover:bg-emerald-50/20 hover:text-emerald-600",
+          "flex h-10 w-full cursor-pointer items-center gap-2 rounded-standard px-3 text-xl text-neutral-500 transition-colors duration-100 hover:bg-emerald-50/20 hover:text-emerald-700",
           className,
         )}
       >

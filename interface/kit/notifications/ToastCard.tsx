@@ -11,7 +11,7 @@ const cardVariants = cva("w-full min-w-80 rounded-xl border p-3 shadow-lg sm:max
     variant: {
       default: "border-neutral-100 bg-white text-neutral-600",
       error: "border-error-100 bg-error-50 text-error-600",
-      success: "border-success-100 bg-success-50 text-success-600",
+      success: "border-success-100 bg-success-50 text-success-700",
     },
   },
   defaultVariants: { variant: "default" },

@@ -3,7 +3,7 @@ export function LoadingOverlay() {
     <div role="status" className="fixed inset-0 z-[100] flex items-center justify-center bg-white/75">
       <div
         aria-hidden="true"
-        className="size-12 animate-spin rounded-full border-4 border-secondary-500 border-t-transparent"
+        className="size-12 animate-spin rounded-full border-4 border-secondary-900 border-t-transparent"
       />
       <span className="sr-only">Loading...</span>
     </div>
