@@ -1,0 +1,332 @@
+import { readFileSync } from "node:fs";
+import type { Page } from "playwright-core";
+import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { callService, type BrowserSession } from "./support";
+import { expectCleanConsole, openFlowSite, type FlowSite } from "./support/flowSite";
+
+// Every step below is a key press: no click, no fill. The page is only read, to know where the focus is.
+
+const ORGANIZATION = { userName: "demo-org", password: "demo-org-password" };
+const ROOM = { userName: "er-central", password: "er-central-password" };
+const ROOM_PASSWORD = "keyboard-room-pass1";
+const LANGUAGES = ["en", "ar"] as const;
+type Language = (typeof LANGUAGES)[number];
+
+let site: FlowSite | undefined;
+let serviceUrl: string;
+let siteUrl: string;
+let browser: BrowserSession;
+let page: Page;
+let organizationToken: string;
+let roomToken: string;
+const secrets = new Set([ORGANIZATION.password, ROOM.password, ROOM_PASSWORD]);
+
+const dictionaries = Object.fromEntries(
+  LANGUAGES.map((language) => [
+    language,
+    JSON.parse(readFileSync(new URL(`../interface/kit/locales/${language}.json`, import.meta.url), "utf8")),
+  ]),
+) as Record<Language, Record<string, unknown>>;
+
+/** The interface's own text for a key, with its placeholders filled. */
+function text(language: Language, key: string, values: Record<string, string> = {}): string {
+  const found = key
+    .split(".")
+    .reduce<unknown>((node, part) => (node as Record<string, unknown>)[part], dictionaries[language]);
+  if (typeof found !== "string") throw new Error(`no text ${key}`);
+  return found.replace(/\{\{(\w+)\}\}/g, (_, name: string) => values[name] ?? "");
+}
+
+const roomName = (language: Language) => `kb-room-${language}`;
+const physicianName = (language: Language) => `Dr. Keyboard ${language.toUpperCase()}`;
+
+async function seed() {
+  const organization = await callService<{ accessToken: string; organization: { id: number } }>(
+    serviceUrl,
+    "POST",
+    "/api/organization/auth/login",
+    { body: ORGANIZATION },
+  );
+  organizationToken = organization.body.data.accessToken;
+  secrets.add(organizationToken);
+  const hospitals = await callService<{ id: number }[]>(serviceUrl, "GET", "/api/organization/hospitals/names", {
+    token: organizationToken,
+  });
+  const room = await callService<{ accessToken: string }>(serviceUrl, "POST", "/api/emergency-room/auth/login", {
+    body: ROOM,
+  });
+  roomToken = room.body.data.accessToken;
+  secrets.add(roomToken);
+  for (const language of LANGUAGES) {
+    const createdRoom = await callService(serviceUrl, "POST", "/api/organization/emergency-rooms", {
+      token: organizationToken,
+      body: {
+        standardTypeId: 1,
+        userName: roomName(language),
+        password: ROOM_PASSWORD,
+        hospitalId: hospitals.body.data[0].id,
+        latitude: 24.7,
+        longitude: 46.7,
+        organizationId: organization.body.data.organization.id,
+      },
+    });
+    expect(createdRoom.status).toBe(201);
+    const createdPhysician = await callService(serviceUrl, "POST", "/api/emergency-room/physicians", {
+      token: roomToken,
+      body: { drName: physicianName(language), specialtyName: "Family Medicine", hospitalId: 1 },
+    });
+    expect(createdPhysician.status).toBe(201);
+  }
+}
+
+async function roomRecord(userName: string) {
+  const answer = await callService<{ userName: string; latitude: number }[]>(
+    serviceUrl,
+    "GET",
+    `/api/organization/emergency-rooms?page=1&limit=10&userName=${userName}`,
+    { token: organizationToken },
+  );
+  return answer.body.data.find((room) => room.userName === userName);
+}
+
+async function physicianRecord(drName: string) {
+  const answer = await callService<{ drName: string; specialtyName: string }[]>(
+    serviceUrl,
+    "GET",
+    `/api/emergency-room/physicians?page=1&limit=50`,
+    { token: roomToken },
+  );
+  return answer.body.data.find((physician) => physician.drName === drName);
+}
+
+// Loads and redraws take their time on a busy machine; every wait ends as soon as its condition holds.
+function eventually<T>(read: () => Promise<T>) {
+  return expect.poll(read, { timeout: 15_000 });
+}
+
+interface Focus {
+  tag: string;
+  name: string;
+  label: string;
+  text: string;
+  href: string;
+  inDialog: string;
+}
+
+function focused(): Promise<Focus> {
+  return page.evaluate(() => {
+    const element = document.activeElement;
+    const dialog = element?.closest('[role="dialog"], [role="alertdialog"]');
+    return {
+      tag: element?.tagName.toLowerCase() ?? "",
+      name: element?.getAttribute("name") ?? "",
+      label: element?.getAttribute("aria-label") ?? "",
+      text: element?.textContent?.trim() ?? "",
+      href: element?.getAttribute("href") ?? "",
+      inDialog: dialog?.getAttribute("role") ?? "",
+    };
+  });
+}
+
+/** Where the focus is, in words enough to tell the page's controls apart. */
+function place(focus: Focus): string {
+  if (focus.tag === "body") return "body";
+  return `${focus.tag} ${focus.label || focus.name || focus.href || focus.text}`;
+}
+
+/** Presses Tab (or Shift+Tab) until the focus is where `wanted` says, and fails if it never gets there. */
+async function tabTo(what: string, wanted: (focus: Focus) => boolean, backwards = false) {
+  const passed: string[] = [];
+  for (let step = 0; step < 60; step += 1) {
+    await page.keyboard.press(backwards ? "Shift+Tab" : "Tab");
+    const focus = await focused();
+    if (wanted(focus)) return;
+    passed.push(place(focus));
+  }
+  throw new Error(`${backwards ? "Shift+Tab" : "Tab"} never reached ${what}; passed ${passed.join(" | ")}`);
+}
+
+async function replaceText(value: string) {
+  await page.keyboard.press("ControlOrMeta+A");
+  await page.keyboard.type(value);
+}
+
+async function openSignIn(path: string, language: Language) {
+  await page.goto(`${siteUrl}${path}`);
+  await page.evaluate((code) => {
+    localStorage.removeItem("auth-storage");
+    localStorage.setItem("tekrin-language", code);
+  }, language);
+  await page.reload();
+  await page.waitForFunction((code) => document.documentElement.lang === code, language);
+  await page.locator("input[name=userName]").waitFor();
+}
+
+async function signIn(account: { userName: string; password: string }, landing: string) {
+  await tabTo("the user name", (focus) => focus.name === "userName");
+  await page.keyboard.type(account.userName);
+  await page.keyboard.press("Tab");
+  expect((await focused()).name).toBe("password");
+  await page.keyboard.type(account.password);
+  await page.keyboard.press("Enter");
+  await page.waitForURL((url) => url.pathname === landing);
+  const session = await page.evaluate(() => JSON.parse(localStorage.getItem("auth-storage") ?? "{}").state);
+  secrets.add(session.accessToken);
+  secrets.add(session.refreshToken);
+}
+
+async function goByNavigation(path: string) {
+  await tabTo(`the navigation entry ${path}`, (focus) => focus.href === path);
+  await page.keyboard.press("Enter");
+  await page.waitForURL((url) => url.pathname === path);
+}
+
+/** "?" lists the screen's shortcuts; Escape closes the list and gives the focus back. */
+async function checkShortcutList(language: Language) {
+  const before = await focused();
+  await page.keyboard.press("?");
+  const list = page.getByRole("dialog", { name: text(language, "shortcuts.title") });
+  await list.waitFor();
+  await eventually(() => list.locator("dd").allTextContents()).toEqual(
+    ["search", "create", "help"].map((action) => text(language, `shortcuts.${action}`)),
+  );
+  await page.keyboard.press("Escape");
+  await list.waitFor({ state: "detached" });
+  // The focus comes back a moment after the dialog has gone; a key pressed before then would go astray.
+  await eventually(async () => place(await focused())).toBe(place(before));
+}
+
+/** "n" opens the create form; Escape leaves it unsaved. */
+async function checkCreateShortcut(title: string, buttonText: string) {
+  await page.keyboard.press("n");
+  const form = page.getByRole("dialog", { name: title });
+  await form.waitFor();
+  await page.keyboard.press("Escape");
+  await form.waitFor({ state: "detached" });
+  // Opened from nowhere in particular, the form hands the focus to its own button.
+  await eventually(async () => place(await focused())).toBe(`button ${buttonText}`);
+}
+
+/** "/" puts the focus in the list's search box; what is typed there narrows the list to the record. */
+async function findWithSlash(placeholder: string, record: string) {
+  await page.keyboard.press("/");
+  expect(await focused()).toMatchObject({ tag: "input", label: placeholder });
+  await page.keyboard.type(record);
+  await eventually(() => page.locator("tbody tr").allTextContents()).toEqual([expect.stringContaining(record)]);
+}
+
+/** From the search box to the row's edit button, past its delete button and back, the other way round. */
+async function reachEdit(editLabel: string, deleteLabel: string) {
+  await tabTo(deleteLabel, (focus) => focus.label === deleteLabel);
+  await tabTo(editLabel, (focus) => focus.label === editLabel, true);
+}
+
+/** Signing out lands on the start page with no session kept. */
+async function signOut(language: Language) {
+  const logout = text(language, "auth.logout");
+  await tabTo(logout, (focus) => focus.text === logout && focus.inDialog === "");
+  await page.keyboard.press("Enter");
+  await page.waitForURL((url) => url.pathname === "/");
+  await eventually(() =>
+    page.evaluate(() => JSON.parse(localStorage.getItem("auth-storage") ?? "{}").state?.accessToken ?? null),
+  ).toBeNull();
+}
+
+/** Delete asks first; Tab leaves the harmless choice for the confirming one, and Enter deletes. */
+async function confirmDeletion(confirmLabel: string) {
+  await page.keyboard.press("Enter");
+  const confirmation = page.getByRole("alertdialog");
+  await confirmation.waitFor();
+  await tabTo(confirmLabel, (focus) => focus.text === confirmLabel && focus.inDialog === "alertdialog");
+  await page.keyboard.press("Enter");
+  await confirmation.waitFor({ state: "detached" });
+}
+
+beforeAll(async () => {
+  site = await openFlowSite("/api/organization/emergency-rooms", async (url) => {
+    serviceUrl = url;
+    await seed();
+  });
+  ({ siteUrl, browser, page } = site);
+});
+
+afterEach(() => expectCleanConsole([browser], secrets));
+
+afterAll(async () => {
+  await site?.close();
+});
+
+describe.each(LANGUAGES)("the keyboard alone (%s)", (language) => {
+  it("runs the organization's accounts: sign in, find, edit, delete, sign out", async () => {
+    const userName = roomName(language);
+    const editLabel = text(language, "organization.emergencyRooms.actions.edit", { userName });
+    const deleteLabel = text(language, "organization.emergencyRooms.actions.delete", { userName });
+
+    await openSignIn("/login", language);
+    await signIn(ORGANIZATION, "/home");
+    await goByNavigation("/er-rooms");
+    await page.locator("tbody tr").first().waitFor();
+    await checkShortcutList(language);
+    await checkCreateShortcut(
+      text(language, "organization.emergencyRooms.form.title"),
+      text(language, "organization.emergencyRooms.create"),
+    );
+    await findWithSlash(text(language, "organization.emergencyRooms.search"), userName);
+    await reachEdit(editLabel, deleteLabel);
+
+    await page.keyboard.press("Enter");
+    const editor = page.getByRole("dialog");
+    await editor.locator("input[name=latitude]").waitFor();
+    await tabTo("the latitude", (focus) => focus.name === "latitude" && focus.inDialog === "dialog");
+    await replaceText("21.5");
+    await page.keyboard.press("Enter");
+    await editor.waitFor({ state: "detached" });
+    await eventually(async () => (await roomRecord(userName))?.latitude).toBe(21.5);
+    // The dialog gives the focus back to the button that opened it.
+    await eventually(async () => (await focused()).label).toBe(editLabel);
+
+    await page.keyboard.press("Tab");
+    expect((await focused()).label).toBe(deleteLabel);
+    await confirmDeletion(text(language, "organization.emergencyRooms.delete.confirm"));
+    await eventually(() => roomRecord(userName)).toBeUndefined();
+    await eventually(() => page.locator("tbody").textContent()).not.toContain(userName);
+
+    await signOut(language);
+  });
+
+  it("runs the emergency room's physicians: sign in, find, edit, delete, sign out", async () => {
+    const drName = physicianName(language);
+    const editLabel = text(language, "er.physicians.actions.edit", { drName });
+    const deleteLabel = text(language, "er.physicians.actions.delete", { drName });
+
+    await openSignIn("/er/login", language);
+    await signIn(ROOM, "/er/reports");
+    await goByNavigation("/er/physicians");
+    await page.locator("tbody tr").first().waitFor();
+    await checkShortcutList(language);
+    await checkCreateShortcut(
+      text(language, "er.physicians.create.title"),
+      text(language, "er.physicians.create.button"),
+    );
+    await findWithSlash(text(language, "er.physicians.search.placeholder"), drName);
+    await reachEdit(editLabel, deleteLabel);
+
+    await page.keyboard.press("Enter");
+    const editor = page.getByRole("dialog");
+    await editor.locator("input[name=specialtyName]").waitFor();
+    await tabTo("the specialty", (focus) => focus.name === "specialtyName" && focus.inDialog === "dialog");
+    await replaceText(`Cardiology ${language}`);
+    await page.keyboard.press("Enter");
+    await editor.waitFor({ state: "detached" });
+    await eventually(async () => (await physicianRecord(drName))?.specialtyName).toBe(`Cardiology ${language}`);
+    await eventually(async () => (await focused()).label).toBe(editLabel);
+
+    await page.keyboard.press("Tab");
+    expect((await focused()).label).toBe(deleteLabel);
+    await confirmDeletion(text(language, "er.physicians.delete.confirm"));
+    await eventually(() => physicianRecord(drName)).toBeUndefined();
+    await eventually(() => page.locator("tbody").textContent()).not.toContain(drName);
+
+    await signOut(language);
+  });
+});
