@@ -2,7 +2,14 @@ import { spawnSync } from "node:child_process";
 import { rmSync } from "node:fs";
 import type { Page, Request, Route } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { launchChromium, openSite, saveScreenshot, type BrowserSession, type SiteServer } from "./support";
+import {
+  expectNoAxeViolations,
+  launchChromium,
+  openSite,
+  saveScreenshot,
+  type BrowserSession,
+  type SiteServer,
+} from "./support";
 import { buildInterfaceFor, startService, type RunningService } from "./support/service";
 
 const ORGANIZATION = { userName: "demo-org", password: "demo-org-password" };
@@ -244,6 +251,7 @@ describe("sign-in screens in Chromium against the local service", () => {
       ),
     });
     await saveScreenshot(page, "auth-landing-ar");
+    await expectNoAxeViolations(page, "the landing page in Arabic");
 
     await page.getByRole("link", { name: "مسؤول مؤسسة" }).click();
     await landsOn("/login");
@@ -253,6 +261,7 @@ describe("sign-in screens in Chromium against the local service", () => {
     expect(backAr.x).toBeGreaterThan(width / 2);
     expect(toggleAr.x).toBeLessThan(width / 2);
     await saveScreenshot(page, "auth-login-ar");
+    await expectNoAxeViolations(page, "the organization sign-in in Arabic");
 
     await page.getByRole("button", { name: "English" }).click();
     await page.getByRole("heading", { name: "Organization Login" }).waitFor();
@@ -262,6 +271,7 @@ describe("sign-in screens in Chromium against the local service", () => {
     expect(toggleEn.x).toBeGreaterThan(width / 2);
     expect(await page.evaluate(() => document.documentElement.dir)).toBe("ltr");
     await saveScreenshot(page, "auth-login-en");
+    await expectNoAxeViolations(page, "the organization sign-in in English");
 
     await page.reload();
     await page.getByRole("heading", { name: "Organization Login" }).waitFor();
@@ -269,6 +279,7 @@ describe("sign-in screens in Chromium against the local service", () => {
     await landsOn("/");
     await page.getByRole("link", { name: "ER Administrator" }).waitFor();
     await saveScreenshot(page, "auth-landing-en");
+    await expectNoAxeViolations(page, "the landing page in English");
   });
 
   it("show the validation messages and send nothing", async () => {
@@ -282,6 +293,7 @@ describe("sign-in screens in Chromium against the local service", () => {
     await page.getByPlaceholder("Enter your password").fill("11-chars-pw");
     await expect.poll(() => page.getByText("Password must be at least 12 characters").count()).toBe(1);
     await saveScreenshot(page, "auth-login-validation-en");
+    await expectNoAxeViolations(page, "the organization sign-in with its field messages");
     expect(requestsSince(start)).toEqual([]);
   });
 
@@ -300,11 +312,13 @@ describe("sign-in screens in Chromium against the local service", () => {
     await page.getByRole("button", { name: "عربي" }).click();
     await page.getByRole("heading", { name: "تسجيل دخول غرفة الطوارئ" }).waitFor();
     await saveScreenshot(page, "auth-er-login-ar");
+    await expectNoAxeViolations(page, "the emergency-room sign-in in Arabic");
     await page.getByRole("button", { name: "English" }).click();
     await signIn("/er/login", { userName: EMERGENCY_ROOM.userName, password: WRONG_PASSWORD });
     await page.getByRole("alert").filter({ hasText: "Invalid username or password" }).waitFor();
     await expect.poll(() => toasts().allTextContents()).toEqual(["Invalid username or password"]);
     await saveScreenshot(page, "auth-er-login-refused-en");
+    await expectNoAxeViolations(page, "the refused emergency-room sign-in in English");
   });
 });
 
@@ -329,6 +343,7 @@ describe("sessions in Chromium against the local service", () => {
     await expect.poll(() => page.getByRole("link", { name: "Home" }).getAttribute("aria-current")).toBe("page");
     await open("/no-such-screen");
     await page.getByText("Page Not Found").waitFor();
+    await expectNoAxeViolations(page, "the not-found page");
 
     await open("/er-rooms");
     await page.getByRole("button", { name: "عربي" }).click();
@@ -336,6 +351,7 @@ describe("sessions in Chromium against the local service", () => {
     const sidebar = await box(page.locator("aside"));
     expect(sidebar.x + sidebar.width).toBeCloseTo(page.viewportSize()!.width, 0);
     await saveScreenshot(page, "auth-organization-frame-ar");
+    await expectNoAxeViolations(page, "the organization frame in Arabic");
     await page.getByRole("button", { name: "English" }).click();
     await expect.poll(async () => (await box(page.locator("aside"))).x).toBe(0);
     await checkNavigationLabels("auth-organization-frame");
@@ -364,6 +380,7 @@ describe("sessions in Chromium against the local service", () => {
     await page.getByRole("button", { name: "عربي" }).click();
     await page.getByRole("link", { name: "الأطباء" }).waitFor();
     await saveScreenshot(page, "auth-emergency-room-reports-ar");
+    await expectNoAxeViolations(page, "the emergency-room frame in Arabic");
     await page.getByRole("button", { name: "English" }).click();
     await page.getByRole("link", { name: "Physicians" }).waitFor();
     await checkNavigationLabels("auth-emergency-room-frame");

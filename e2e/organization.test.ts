@@ -1,6 +1,6 @@
 import type { Locator, Page, Route } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { callService, launchChromium, saveScreenshot, type BrowserSession } from "./support";
+import { callService, expectNoAxeViolations, launchChromium, saveScreenshot, type BrowserSession } from "./support";
 import { expectCleanConsole, openFlowSite, type FlowSite } from "./support/flowSite";
 
 const ORGANIZATION = { userName: "demo-org", password: "demo-org-password" };
@@ -224,10 +224,12 @@ describe("the emergency-room accounts in Chromium against the local service", ()
     expect(await userNamesShown()).toEqual(["bulk-16", "bulk-17", "bulk-18", "bulk-19", "bulk-20"]);
     expect(await page.getByRole("button", { name: "Next page" }).isDisabled()).toBe(true);
     await saveScreenshot(page, "organization-rooms-list-en");
+    await expectNoAxeViolations(page, "the accounts list in English");
 
     await chooseLanguage("ar");
     await eventually(summary).toBe("عرض 21 إلى 25 من 25 عنصر");
     await saveScreenshot(page, "organization-rooms-list-ar");
+    await expectNoAxeViolations(page, "the accounts list in Arabic");
     await page.getByRole("button", { name: "انتقل إلى الصفحة 1" }).click();
     await eventually(summary).toBe("عرض 1 إلى 10 من 25 عنصر");
     expect((await bodyRows())[0]).toEqual(["طوارئ عامة", "er-central", "مركز العليا الطبي", ""]);
@@ -265,6 +267,7 @@ describe("the emergency-room accounts in Chromium against the local service", ()
     let dialog = dialogTitled("إنشاء غرفة طوارئ جديدة");
     await mapShown(dialog);
     await saveScreenshot(page, "organization-create-dialog-ar");
+    await expectNoAxeViolations(page, "the create dialog in Arabic");
     // Closed without creating, the form keeps what was typed but the password.
     await dialog.getByPlaceholder("أدخل اسم المستخدم").fill("kept-name");
     await dialog.getByPlaceholder("أدخل كلمة المرور").fill(TAKEN_PASSWORD);
@@ -282,6 +285,7 @@ describe("the emergency-room accounts in Chromium against the local service", ()
     dialog = dialogTitled("Create New Emergency Room");
     await mapShown(dialog);
     await saveScreenshot(page, "organization-create-dialog-en");
+    await expectNoAxeViolations(page, "the create dialog in English");
     await choose(dialog, "Type of Emergency Room", "Trauma Center");
     await choose(dialog, "Hospital", "Al Nakheel General Hospital");
     await dialog.getByPlaceholder("Enter username").fill(NEW_ROOM.userName);
@@ -307,6 +311,7 @@ describe("the emergency-room accounts in Chromium against the local service", ()
     const dialog = dialogTitled("تعديل غرفة الطوارئ");
     await mapShown(dialog);
     await saveScreenshot(page, "organization-edit-dialog-ar");
+    await expectNoAxeViolations(page, "the edit dialog in Arabic");
 
     await choose(dialog, "المستشفى", "مركز العليا الطبي");
     const map = (await dialog.locator(".leaflet-container").boundingBox())!;
@@ -345,6 +350,7 @@ describe("the emergency-room accounts in Chromium against the local service", ()
     await dialog.getByRole("tab", { name: "Password" }).click();
     await dialog.getByPlaceholder("Enter new password").fill(NEW_PASSWORD);
     await saveScreenshot(page, "organization-edit-password-en");
+    await expectNoAxeViolations(page, "the password tab of the edit dialog in English");
     await dialog.getByRole("button", { name: "Update Password" }).click();
     await toasts().filter({ hasText: "Password updated successfully" }).waitFor();
     await dialog.waitFor({ state: "detached" });
@@ -372,6 +378,7 @@ describe("the emergency-room accounts in Chromium against the local service", ()
       `The emergency room account "${NEW_ROOM.userName}" will be deleted together with all its physicians and cases`,
     );
     await saveScreenshot(page, "organization-delete-confirmation-en");
+    await expectNoAxeViolations(page, "the delete confirmation in English");
     await confirmation.getByRole("button", { name: "Cancel" }).click();
     await confirmation.waitFor({ state: "detached" });
     expect(await userNamesShown()).toEqual([NEW_ROOM.userName]);
@@ -445,6 +452,7 @@ describe("the emergency-room accounts in Chromium against the local service", ()
     await page.getByRole("button", { name: "حذف غرفة الطوارئ bulk-16" }).click();
     await page.getByRole("alertdialog", { name: "حذف غرفة الطوارئ هذه؟" }).waitFor();
     await saveScreenshot(page, "organization-delete-confirmation-ar");
+    await expectNoAxeViolations(page, "the delete confirmation in Arabic");
     await page.getByRole("alertdialog").getByRole("button", { name: "حذف غرفة الطوارئ", exact: true }).click();
     await toasts().filter({ hasText: "تم حذف غرفة الطوارئ بنجاح" }).waitFor();
     await eventually(summary).toBe("عرض 11 إلى 20 من 20 عنصر");

@@ -6,6 +6,7 @@ import type { Locator, Page, Request, Response } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 import {
   callService,
+  expectNoAxeViolations,
   launchChromium,
   saveScreenshot,
   startService,
@@ -603,6 +604,7 @@ describe("the case list in both languages", () => {
     // Created At on the 24-hour clock, the same in both languages.
     for (const row of await bodyRows()) expect(row[7]).toMatch(/^(\d{2}-\d{2}-\d{4} ([01]\d|2[0-3]):[0-5]\d|-)$/);
     await saveScreenshot(page, `patients-list-${words.language}`);
+    await expectNoAxeViolations(page, `the case list (${words.language})`);
 
     const newest = await caseShownAt(0);
     const dialog = await openEditDialog(nationalIdOf(newest), page, words.title);
@@ -612,6 +614,7 @@ describe("the case list in both languages", () => {
     // The rules speak the validator's English in both languages.
     await dialog.getByText("Number must be greater than 0").waitFor();
     await saveScreenshot(page, `patients-edit-dialog-${words.language}`);
+    await expectNoAxeViolations(page, `the case edit dialog (${words.language})`);
     await page.keyboard.press("Escape");
     await dialog.waitFor({ state: "detached" });
 
@@ -622,6 +625,7 @@ describe("the case list in both languages", () => {
     await confirmation.waitFor();
     expect(await confirmation.textContent()).toContain(nationalIdOf(newest));
     await saveScreenshot(page, `patients-delete-confirmation-${words.language}`);
+    await expectNoAxeViolations(page, `the case delete confirmation (${words.language})`);
     await confirmation.getByRole("button", { name: words.cancel }).click();
     await confirmation.waitFor({ state: "detached" });
     expect(await caseById(newest.id)).toBeDefined();

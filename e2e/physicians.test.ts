@@ -1,6 +1,6 @@
 import type { Page, Route } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { callService, saveScreenshot, type BrowserSession } from "./support";
+import { callService, expectNoAxeViolations, saveScreenshot, type BrowserSession } from "./support";
 import { expectCleanConsole, openFlowSite, type FlowSite } from "./support/flowSite";
 
 const ROOM = { userName: "er-central", password: "er-central-password" };
@@ -207,6 +207,7 @@ describe("the physicians of er-central in Chromium against the local service", (
     expect((await bodyRows())[0]).toEqual([NEWEST_FIRST[0], "Family Medicine", "Al Olaya Medical Center", ""]);
     expect(await summary()).toBe("Showing 1 to 10 of 25 items");
     await saveScreenshot(page, "physicians-list-en");
+    await expectNoAxeViolations(page, "the physicians list in English");
 
     await page.getByRole("button", { name: "Go to page 3" }).click();
     await eventually(summary).toBe("Showing 21 to 25 of 25 items");
@@ -217,6 +218,7 @@ describe("the physicians of er-central in Chromium against the local service", (
     await eventually(summary).toBe("عرض 21 إلى 25 من 25 عنصر");
     expect((await bodyRows())[0]).toEqual(["Dr. Ahmed Al-Harbi", "Emergency Medicine", "مركز العليا الطبي", ""]);
     await saveScreenshot(page, "physicians-list-ar");
+    await expectNoAxeViolations(page, "the physicians list in Arabic");
     const alignments = await page
       .locator("tbody td, thead th")
       .evaluateAll((cells) => [...new Set(cells.map((cell) => getComputedStyle(cell).textAlign))]);
@@ -271,6 +273,7 @@ describe("the physicians of er-central in Chromium against the local service", (
     await creating.getByPlaceholder(words.specialtyPlaceholder).fill("Cardiology");
     await choose(words.hospitalLabel, words.hospital);
     await saveScreenshot(page, `physicians-create-dialog-${language}`);
+    await expectNoAxeViolations(page, `the physician create dialog (${language})`);
     await creating.getByRole("button", { name: words.create }).click();
     await toasts().filter({ hasText: words.created }).waitFor();
     await creating.waitFor({ state: "detached" });
@@ -285,6 +288,7 @@ describe("the physicians of er-central in Chromium against the local service", (
     expect(await editing.getByPlaceholder(words.namePlaceholder).inputValue()).toBe(name);
     expect(await editing.getByRole("combobox", { name: words.hospitalLabel }).textContent()).toBe(words.hospital);
     await saveScreenshot(page, `physicians-edit-dialog-${language}`);
+    await expectNoAxeViolations(page, `the physician edit dialog (${language})`);
     await editing.getByPlaceholder(words.namePlaceholder).fill(renamed);
     // Two letters are enough for a speciality when editing.
     await editing.getByPlaceholder(words.specialtyPlaceholder).fill("GP");
@@ -303,6 +307,7 @@ describe("the physicians of er-central in Chromium against the local service", (
     await confirmation.waitFor();
     expect(await confirmation.textContent()).toContain(renamed);
     await saveScreenshot(page, `physicians-delete-confirmation-${language}`);
+    await expectNoAxeViolations(page, `the physician delete confirmation (${language})`);
     await page.keyboard.press("Tab");
     await eventually(() => page.evaluate(() => document.activeElement?.textContent)).toBe(words.confirm);
     await page.keyboard.press("Enter");

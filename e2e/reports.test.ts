@@ -1,6 +1,6 @@
 import type { Locator, Page, Route } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { callService, launchChromium, saveScreenshot, type BrowserSession } from "./support";
+import { callService, expectNoAxeViolations, launchChromium, saveScreenshot, type BrowserSession } from "./support";
 import { expectCleanConsole, openFlowSite, type FlowSite } from "./support/flowSite";
 
 type Language = "en" | "ar";
@@ -288,6 +288,7 @@ describe("the organization's home and reports in Chromium against the local serv
     await eventually(() => hospitalSelect().textContent()).toBe(nameOf(first, "en"));
     await expectRoomsShown(first, "en");
     await screenshot(page(), "reports-dashboard-en");
+    await expectNoAxeViolations(page(), "the dashboard in English");
 
     await pickHospital(second, "en");
     await expectRoomsShown(second, "en");
@@ -317,6 +318,7 @@ describe("the organization's home and reports in Chromium against the local serv
     );
     await page().keyboard.press("Escape");
     await screenshot(page(), "reports-dashboard-ar");
+    await expectNoAxeViolations(page(), "the dashboard in Arabic");
     await chooseLanguage(page(), "en");
   });
 
@@ -340,6 +342,7 @@ describe("the organization's home and reports in Chromium against the local serv
       const edges = await leftEdges(statCards(main));
       expect(edges).toEqual([...edges].sort((a, b) => a - b));
       await screenshot(page(), `reports-organization-${language}`);
+      await expectNoAxeViolations(page(), `the organization reports (${language})`);
     }
     expect((await reportsAskedFor(page(), log)).slice(start)).toEqual([`${OVERVIEW_PATH} en`, `${OVERVIEW_PATH} ar`]);
     await chooseLanguage(page(), "en");
@@ -477,13 +480,16 @@ describe("the emergency room's report tabs in Chromium against the local service
     await expectReportShown("general", "en");
     expect(await reportsAskedFor(page(), log)).toEqual([asked("general", "en")]);
     await screenshot(page(), "reports-er-general-en");
+    await expectNoAxeViolations(page(), "the general report tab in English");
 
     await showTab("physicians", "en");
     await expectReportShown("physicians", "en");
     await screenshot(page(), "reports-er-physicians-en");
+    await expectNoAxeViolations(page(), "the physicians report tab in English");
     await showTab("patients", "en");
     await expectReportShown("patients", "en");
     await screenshot(page(), "reports-er-patients-en");
+    await expectNoAxeViolations(page(), "the patients report tab in English");
     await showTab("general", "en");
     await expectReportShown("general", "en");
     await showTab("physicians", "en");
@@ -502,6 +508,7 @@ describe("the emergency room's report tabs in Chromium against the local service
       await showTab(tab, "ar");
       await expectReportShown(tab, "ar");
       await screenshot(page(), `reports-er-${tab}-ar`);
+      await expectNoAxeViolations(page(), `the ${tab} report tab in Arabic`);
     }
     expect((await reportsAskedFor(page(), log)).slice(start)).toEqual([
       asked("general", "ar"),

@@ -7,3 +7,4 @@ export * from "./screenshots";
 export * from "./service";
 export * from "./staticServer";
 export * from "./serviceApi";
+export * from "./axe";

@@ -114,7 +114,7 @@ describe("the accounts list loads its pages", () => {
       "Name",
       "Username",
       "Hospital",
-      "",
+      "Actions",
     ]);
     expect(screen.getByText("Showing 1 to 10 of 25 items")).toBeInTheDocument();
     expect(listQueries()).toEqual(["?page=1&limit=10"]);

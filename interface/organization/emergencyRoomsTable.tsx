@@ -38,7 +38,8 @@ export function emergencyRoomColumns(
     },
     {
       id: "actions",
-      header: "",
+      // No title shows over the buttons, yet a screen reader names every column.
+      header: <span className="sr-only">{t("common.actions")}</span>,
       cell: (room) => (
         <RowActions
           editLabel={t("organization.emergencyRooms.actions.edit", { userName: room.userName })}

@@ -46,7 +46,7 @@ describe("the shared area clients", () => {
         "Error: Room name taken (CONFLICT)",
       ]),
     );
-    expect(screen.getAllByRole("button", { name: "Close" })).toHaveLength(2);
+    expect(screen.getAllByRole("button", { name: "إغلاق" })).toHaveLength(2);
     expect(service.seen[0].headers).toMatchObject({ applanguage: "ar", authorization: "Bearer stored-access" });
   });
 });

@@ -46,6 +46,8 @@ export function LandingPage() {
   return (
     <main className="relative isolate flex min-h-screen flex-col items-center justify-center gap-8 p-4">
       <SignInBackground />
+      {/* The cards say it all to the eye; a screen reader still needs the page's heading. */}
+      <h1 className="sr-only">{t("auth.firstPage.title")}</h1>
       <ChoiceCard
         to={loginPathForRole("organization")}
         label={t("auth.firstPage.organization")}

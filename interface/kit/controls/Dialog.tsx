@@ -1,6 +1,7 @@
 import * as DialogPrimitive from "@radix-ui/react-dialog";
 import { X } from "lucide-react";
 import { useRef, type ComponentProps } from "react";
+import { useTranslation } from "../localization";
 import { mergeClasses } from "../theme/mergeClasses";
 
 export const Dialog = DialogPrimitive.Root;
@@ -31,6 +32,7 @@ export function DialogContent({
   // A dialog opened without its trigger (a table row's button, say) would drop the focus on the page
   // when it closes; hand it back to whatever had it when the dialog opened.
   const focusedBefore = useRef<HTMLElement | null>(null);
+  const { t } = useTranslation();
   return (
     <DialogPortal>
       <DialogOverlay />
@@ -57,7 +59,7 @@ export function DialogContent({
         {children}
         <DialogPrimitive.Close className="absolute top-4 right-4 cursor-pointer rounded-sm opacity-70 transition-opacity hover:opacity-100 focus-visible:opacity-100 disabled:pointer-events-none">
           <X aria-hidden="true" className="size-4" />
-          <span className="sr-only">Close</span>
+          <span className="sr-only">{t("common.close")}</span>
         </DialogPrimitive.Close>
       </DialogPrimitive.Content>
     </DialogPortal>

@@ -4,7 +4,17 @@ import userEvent from "@testing-library/user-event";
 import { useForm } from "react-hook-form";
 import { describe, expect, it, vi } from "vitest";
 import { z } from "zod";
-import { Form, FormControl, FormField, FormItem, FormLabel, FormMessage, InputField, SelectField } from "./Form";
+import {
+  Form,
+  FormControl,
+  FormDescription,
+  FormField,
+  FormItem,
+  FormLabel,
+  FormMessage,
+  InputField,
+  SelectField,
+} from "./Form";
 import { Input } from "./Input";
 import { fillPointerGaps } from "./pointerShims.testkit";
 
@@ -42,7 +52,8 @@ describe("form fields", () => {
     expect(id).toMatch(/-form-item$/);
     const base = id.slice(0, -"-form-item".length);
     expect(input).toHaveAttribute("aria-invalid", "false");
-    expect(input).toHaveAttribute("aria-describedby", `${base}-form-item-description`);
+    // Nothing drawn to describe it yet, so it points at nothing.
+    expect(input).not.toHaveAttribute("aria-describedby");
     // A valid field without content of its own draws no message at all.
     expect(container.querySelector("[data-slot=form-message]")).toBeNull();
 
@@ -52,13 +63,64 @@ describe("form fields", () => {
     )!;
     expect(message).toHaveAttribute("id", `${base}-form-item-message`);
     expect(input).toHaveAttribute("aria-invalid", "true");
-    expect(input).toHaveAttribute("aria-describedby", `${base}-form-item-description ${base}-form-item-message`);
+    expect(input).toHaveAttribute("aria-describedby", `${base}-form-item-message`);
     expect(screen.getByText("Username")).toHaveClass("text-red-600");
 
     await userEvent.type(input, "abc");
     await act(async () => {});
     expect(screen.queryByText("Username must be at least 3 characters")).toBeNull();
     expect(input).toHaveAttribute("aria-invalid", "false");
+    expect(input).not.toHaveAttribute("aria-describedby");
+  });
+
+  it("points the control only at the description and message that are on the page", async () => {
+    function DescribedForm({ hint, description }: { hint?: string; description?: string }) {
+      const form = useForm<z.infer<typeof schema>>({ resolver: zodResolver(schema), defaultValues: { userName: "" } });
+      return (
+        <Form {...form}>
+          <form onSubmit={form.handleSubmit(() => {})}>
+            <FormField
+              control={form.control}
+              name="userName"
+              render={({ field }) => (
+                <FormItem>
+                  <FormLabel>Username</FormLabel>
+                  <FormControl>
+                    <Input {...field} />
+                  </FormControl>
+                  {description && <FormDescription>{description}</FormDescription>}
+                  <FormMessage>{hint}</FormMessage>
+                </FormItem>
+              )}
+            />
+            <button type="submit">Send</button>
+          </form>
+        </Form>
+      );
+    }
+    const describedTexts = (input: HTMLElement) =>
+      (input.getAttribute("aria-describedby") ?? "")
+        .split(" ")
+        .filter(Boolean)
+        .map((id) => document.getElementById(id)?.textContent ?? `missing #${id}`);
+
+    for (const [props, before] of [
+      [{}, []],
+      [{ hint: "Your sign-in name" }, ["Your sign-in name"]],
+      [{ description: "Letters only" }, ["Letters only"]],
+      [{ description: "Letters only", hint: "Your sign-in name" }, ["Letters only", "Your sign-in name"]],
+    ] as const) {
+      const { unmount } = render(<DescribedForm {...props} />);
+      const input = screen.getByLabelText("Username");
+      expect(describedTexts(input)).toEqual(before);
+      await userEvent.click(screen.getByRole("button", { name: "Send" }));
+      await screen.findByText("Username must be at least 3 characters");
+      expect(describedTexts(input)).toEqual([
+        ...("description" in props ? [props.description] : []),
+        "Username must be at least 3 characters",
+      ]);
+      unmount();
+    }
   });
 
   it("gives each item its own ids", () => {

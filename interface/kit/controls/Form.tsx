@@ -1,5 +1,15 @@
 import { Slot } from "@radix-ui/react-slot";
-import { createContext, useContext, useId, type ComponentProps, type ReactNode } from "react";
+import {
+  createContext,
+  useCallback,
+  useContext,
+  useId,
+  useLayoutEffect,
+  useMemo,
+  useState,
+  type ComponentProps,
+  type ReactNode,
+} from "react";
 import {
   Controller,
   FormProvider,
@@ -21,7 +31,24 @@ import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from ".
 export const Form = FormProvider;
 
 const FieldNameContext = createContext<string | null>(null);
-const ItemIdContext = createContext<string | null>(null);
+type ItemPart = "description" | "message";
+interface ItemContextValue {
+  id: string;
+  /** The parts drawn now: the control points only at ids that are on the page. */
+  drawn: Readonly<Record<ItemPart, boolean>>;
+  markDrawn: (part: ItemPart, drawn: boolean) => void;
+}
+const ItemContext = createContext<ItemContextValue | null>(null);
+
+// Tells the item around it whether a part is on the page, for as long as it is.
+function useDrawnPart(part: ItemPart, drawn: boolean) {
+  const markDrawn = useContext(ItemContext)?.markDrawn;
+  useLayoutEffect(() => {
+    if (!markDrawn || !drawn) return;
+    markDrawn(part, true);
+    return () => markDrawn(part, false);
+  }, [markDrawn, part, drawn]);
+}
 
 export function FormField<Values extends FieldValues = FieldValues, Name extends FieldPath<Values> = FieldPath<Values>>(
   props: ControllerProps<Values, Name>,
@@ -36,16 +63,18 @@ export function FormField<Values extends FieldValues = FieldValues, Name extends
 /** The ids and error state of the field around the caller. */
 export function useFormField() {
   const name = useContext(FieldNameContext);
-  const itemId = useContext(ItemIdContext);
+  const item = useContext(ItemContext);
   const { getFieldState } = useFormContext();
   const formState = useFormState({ name: name ?? undefined });
-  if (name === null || itemId === null) {
+  if (name === null || item === null) {
     throw new Error("useFormField must be used inside a FormField and a FormItem");
   }
   const fieldState = getFieldState(name, formState);
+  const itemId = item.id;
   return {
     name,
     id: itemId,
+    drawn: item.drawn,
     formItemId: `${itemId}-form-item`,
     formDescriptionId: `${itemId}-form-item-description`,
     formMessageId: `${itemId}-form-item-message`,
@@ -55,10 +84,16 @@ export function useFormField() {
 
 export function FormItem({ className, ...props }: ComponentProps<"div">) {
   const id = useId();
+  const [drawn, setDrawn] = useState<Record<ItemPart, boolean>>({ description: false, message: false });
+  const markDrawn = useCallback(
+    (part: ItemPart, on: boolean) => setDrawn((now) => (now[part] === on ? now : { ...now, [part]: on })),
+    [],
+  );
+  const value = useMemo(() => ({ id, drawn, markDrawn }), [id, drawn, markDrawn]);
   return (
-    <ItemIdContext.Provider value={id}>
+    <ItemContext.Provider value={value}>
       <div data-slot="form-item" className={mergeClasses("grid gap-2", className)} {...props} />
-    </ItemIdContext.Provider>
+    </ItemContext.Provider>
   );
 }
 
@@ -76,12 +111,13 @@ export function FormLabel({ className, ...props }: ComponentProps<typeof Label>)
 }
 
 export function FormControl(props: ComponentProps<typeof Slot>) {
-  const { error, formItemId, formDescriptionId, formMessageId } = useFormField();
+  const { error, drawn, formItemId, formDescriptionId, formMessageId } = useFormField();
+  const describedBy = [drawn.description && formDescriptionId, drawn.message && formMessageId].filter(Boolean);
   return (
     <Slot
       data-slot="form-control"
       id={formItemId}
-      aria-describedby={error ? `${formDescriptionId} ${formMessageId}` : formDescriptionId}
+      aria-describedby={describedBy.length > 0 ? describedBy.join(" ") : undefined}
       aria-invalid={Boolean(error)}
       {...props}
     />
@@ -90,6 +126,7 @@ export function FormControl(props: ComponentProps<typeof Slot>) {
 
 export function FormDescription({ className, ...props }: ComponentProps<"p">) {
   const { formDescriptionId } = useFormField();
+  useDrawnPart("description", true);
   return (
     <p
       data-slot="form-description"
@@ -103,6 +140,7 @@ export function FormDescription({ className, ...props }: ComponentProps<"p">) {
 export function FormMessage({ className, children, ...props }: ComponentProps<"p">) {
   const { error, formMessageId } = useFormField();
   const body = error ? String(error.message ?? "") : children;
+  useDrawnPart("message", Boolean(body));
   if (!body) return null;
   return (
     <p

@@ -174,6 +174,16 @@ describe("MapView position argument", () => {
   });
 });
 
+describe("MapView pin name", () => {
+  it("names the pin with the label given and renames it when the label changes", () => {
+    const { rerender, container, onPositionChange } = renderMap({ markerLabel: "Location" });
+    expect(pinOf(container)).toHaveAttribute("title", "Location");
+    rerender(<MapView position={RIYADH} onPositionChange={onPositionChange} markerLabel="الموقع" />);
+    expect(pinOf(container)).toHaveAttribute("title", "الموقع");
+    expect(container.querySelectorAll(".custom-marker-icon")).toHaveLength(1);
+  });
+});
+
 describe("MapView frame and tiles", () => {
   it("opens at zoom 13 on the path template and credits the map's contributors", () => {
     const { container } = renderMap();

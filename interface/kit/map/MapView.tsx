@@ -14,6 +14,8 @@ export interface MapViewProps {
   zoom?: number;
   draggable?: boolean;
   markerColor?: string;
+  /** What the pin stands for, in the interface language: the pin is a control and needs a name. */
+  markerLabel?: string;
   className?: string;
 }
 
@@ -30,6 +32,7 @@ export function MapView({
   zoom = 13,
   draggable = true,
   markerColor = DEFAULT_MARKER_COLOR,
+  markerLabel,
   className,
 }: MapViewProps) {
   const [latitude, longitude] = position;
@@ -59,7 +62,16 @@ export function MapView({
       <MapContainer center={[latitude, longitude]} zoom={zoom} scrollWheelZoom={false} className="size-full rounded-md">
         <TileLayer url={TILE_URL_TEMPLATE} subdomains={TILE_SUBDOMAINS} attribution={TILE_ATTRIBUTION} />
         <ClickReporter onClick={(event) => report(reportedPosition(event.latlng.lat, event.latlng.lng))} />
-        <Marker position={[pin[0], pin[1]]} icon={icon} draggable={draggable} eventHandlers={markerEvents} />
+        {/* The map library reads the name only when the pin is made, so a new name makes a new pin. */}
+        <Marker
+          key={markerLabel}
+          position={[pin[0], pin[1]]}
+          icon={icon}
+          draggable={draggable}
+          eventHandlers={markerEvents}
+          title={markerLabel}
+          alt={markerLabel}
+        />
       </MapContainer>
     </div>
   );

@@ -2,6 +2,7 @@ import { cva } from "class-variance-authority";
 import { X } from "lucide-react";
 import { toast } from "sonner";
 import { Button, type ButtonVariant } from "../controls/Button";
+import { useTranslation } from "../localization";
 import { mergeClasses } from "../theme/mergeClasses";
 
 export type ToastCardVariant = "default" | "error" | "success";
@@ -31,6 +32,7 @@ export interface ToastCardProps {
 }
 
 export function ToastCard({ id, message, variant = "default", className }: ToastCardProps) {
+  const { t } = useTranslation();
   return (
     <div data-slot="toast-card" data-variant={variant} className={mergeClasses(cardVariants({ variant }), className)}>
       <div className="flex justify-end">
@@ -38,7 +40,7 @@ export function ToastCard({ id, message, variant = "default", className }: Toast
           variant={dismissVariant[variant]}
           size="small-icon"
           className="size-6"
-          aria-label="Close"
+          aria-label={t("common.close")}
           onClick={() => toast.dismiss(id)}
         >
           <X aria-hidden="true" className="size-3" />

@@ -31,7 +31,8 @@ describe("error notices in the stack", () => {
     const card = text.closest("[data-slot=toast-card]");
     expect(card).toHaveAttribute("data-variant", "error");
     expect(card?.querySelector("button")).toHaveClass("bg-error-500");
-    fireEvent.click(screen.getByRole("button", { name: "Close" }));
+    // Named in the interface language, which starts as Arabic.
+    fireEvent.click(screen.getByRole("button", { name: "إغلاق" }));
     await waitFor(() => expect(screen.queryByText("Error: Request timed out (TIMEOUT)")).toBeNull());
   });
 

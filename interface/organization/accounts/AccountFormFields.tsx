@@ -130,7 +130,11 @@ export function LocationField({ latitudeKey, longitudeKey }: LocationFieldProps)
       <span id={labelId} className="text-sm leading-none font-medium">
         {t("organization.emergencyRooms.form.location.label")}
       </span>
-      <LazyMapView position={pin} onPositionChange={moveTo} />
+      <LazyMapView
+        position={pin}
+        onPositionChange={moveTo}
+        markerLabel={t("organization.emergencyRooms.form.location.label")}
+      />
       <div className="grid grid-cols-2 gap-2">
         <CoordinateField name="latitude" label={t(latitudeKey)} />
         <CoordinateField name="longitude" label={t(longitudeKey)} />

@@ -51,7 +51,7 @@ function RoomFigures({ report }: { report: ErReport }) {
   return (
     <section aria-label={report.erName} className="flex flex-col gap-4">
       <div className="flex">
-        <SectionHeading>{report.erName}</SectionHeading>
+        <SectionHeading level={2}>{report.erName}</SectionHeading>
       </div>
       <div className="grid grid-cols-3 gap-4">
         <StatCard
@@ -87,6 +87,8 @@ export function OrganizationDashboard() {
 
   return (
     <div className="mx-auto flex w-full max-w-[64rem] flex-col gap-6">
+      {/* The design shows no title here; the rooms' names below are parts of this one screen. */}
+      <h1 className="sr-only">{t("organization.dashboard.title")}</h1>
       <HospitalSelect hospitals={hospitals} value={selected} onChange={setPicked} />
       {/* A hospital that failed to load must not keep the others from being chosen. */}
       {reports.status === "error" && (
