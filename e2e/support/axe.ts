@@ -16,10 +16,6 @@ interface AxeViolation {
   nodes: AxeNode[];
 }
 
-/** Rules left out of every run, each with the reason it is not checked. */
-const disabledRules: Record<string, { enabled: false }> = {
-};
-
 /**
  * Runs axe on the page as it is now and throws with every violation: its rule,
  * impact and the selectors of the elements at fault, so a failure says what to mend.
@@ -28,16 +24,14 @@ export async function expectNoAxeViolations(page: Page, label: string): Promise<
   // Evaluated rather than added as a script tag: the page's content policy refuses inline scripts.
   const loaded = await page.evaluate("typeof window.axe === 'object'");
   if (!loaded) await page.evaluate(axeSource);
-  const violations = (await page.evaluate(
-    (rules) =>
-      (
-        window as unknown as {
-          axe: { run: (context: Document, options: object) => Promise<{ violations: unknown[] }> };
-        }
-      ).axe
-        .run(document, { rules, resultTypes: ["violations"] })
-        .then((result) => result.violations),
-    disabledRules,
+  const violations = (await page.evaluate(() =>
+    (
+      window as unknown as {
+        axe: { run: (context: Document, options: object) => Promise<{ violations: unknown[] }> };
+      }
+    ).axe
+      .run(document, { resultTypes: ["violations"] })
+      .then((result) => result.violations),
   )) as AxeViolation[];
   if (violations.length === 0) return;
   const lines = violations.map((violation) => {
