@@ -179,6 +179,8 @@ async function goByNavigation(path: string) {
   await tabTo(`the navigation entry ${path}`, (focus) => focus.href === path);
   await page.keyboard.press("Enter");
   await page.waitForURL((url) => url.pathname === path);
+  // The new screen's sidebar is drawn afresh; its entry keeps the focus rather than the page's start.
+  await eventually(async () => (await focused()).href).toBe(path);
 }
 
 /** "?" lists the screen's shortcuts; Escape closes the list and gives the focus back. */
@@ -196,15 +198,15 @@ async function checkShortcutList(language: Language) {
   await eventually(async () => place(await focused())).toBe(place(before));
 }
 
-/** "n" opens the create form; Escape leaves it unsaved. */
-async function checkCreateShortcut(title: string, buttonText: string) {
+/** "n" opens the create form; Escape leaves it unsaved and the focus where it was. */
+async function checkCreateShortcut(title: string) {
+  const before = await focused();
   await page.keyboard.press("n");
   const form = page.getByRole("dialog", { name: title });
   await form.waitFor();
   await page.keyboard.press("Escape");
   await form.waitFor({ state: "detached" });
-  // Opened from nowhere in particular, the form hands the focus to its own button.
-  await eventually(async () => place(await focused())).toBe(`button ${buttonText}`);
+  await eventually(async () => place(await focused())).toBe(place(before));
 }
 
 /** "/" puts the focus in the list's search box; what is typed there narrows the list to the record. */
@@ -267,10 +269,7 @@ describe.each(LANGUAGES)("the keyboard alone (%s)", (language) => {
     await goByNavigation("/er-rooms");
     await page.locator("tbody tr").first().waitFor();
     await checkShortcutList(language);
-    await checkCreateShortcut(
-      text(language, "organization.emergencyRooms.form.title"),
-      text(language, "organization.emergencyRooms.create"),
-    );
+    await checkCreateShortcut(text(language, "organization.emergencyRooms.form.title"));
     await findWithSlash(text(language, "organization.emergencyRooms.search"), userName);
     await reachEdit(editLabel, deleteLabel);
 
@@ -304,10 +303,7 @@ describe.each(LANGUAGES)("the keyboard alone (%s)", (language) => {
     await goByNavigation("/er/physicians");
     await page.locator("tbody tr").first().waitFor();
     await checkShortcutList(language);
-    await checkCreateShortcut(
-      text(language, "er.physicians.create.title"),
-      text(language, "er.physicians.create.button"),
-    );
+    await checkCreateShortcut(text(language, "er.physicians.create.title"));
     await findWithSlash(text(language, "er.physicians.search.placeholder"), drName);
     await reachEdit(editLabel, deleteLabel);
 
