@@ -1,7 +1,7 @@
 import { readFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import { describe, expect, it } from "vitest";
-import { badgeVariants } from "../controls/Badge";
+import { badgeVariantNames, badgeVariants } from "../controls/Badge";
 import { buttonVariantNames, buttonVariants } from "../controls/Button";
 
 // The palette is read from the style sheet the build uses, so a changed shade is measured as it ships.
@@ -121,17 +121,7 @@ for (const variant of buttonVariantNames) {
     if (!bg && border) controlPairs.push({ where: `${where} edge`, fore: border, back: "white", kind: "edge" });
   }
 }
-for (const variant of [
-  "default",
-  "secondary",
-  "success",
-  "warning",
-  "error",
-  "info",
-  "emerald",
-  "dark",
-  "outline",
-] as const) {
+for (const variant of badgeVariantNames) {
   const { text, bg } = look(badgeVariants({ variant }), "");
   controlPairs.push({ where: `badge ${variant}`, fore: text ?? "neutral-900", back: bg ?? "white", kind: "text" });
 }
