@@ -20,7 +20,7 @@ import { fillPointerGaps } from "./pointerShims.testkit";
 
 const schema = z.object({ userName: z.string().min(3, "Username must be at least 3 characters") });
 
-function UserNameForm({ hint }: { hint?: string }) {
+function UserNameForm({ hint, description }: { hint?: string; description?: string }) {
   const form = useForm<z.infer<typeof schema>>({ resolver: zodResolver(schema), defaultValues: { userName: "" } });
   return (
     <Form {...form}>
@@ -34,6 +34,7 @@ function UserNameForm({ hint }: { hint?: string }) {
               <FormControl>
                 <Input {...field} />
               </FormControl>
+              {description && <FormDescription>{description}</FormDescription>}
               <FormMessage>{hint}</FormMessage>
             </FormItem>
           )}
@@ -74,30 +75,6 @@ describe("form fields", () => {
   });
 
   it("points the control only at the description and message that are on the page", async () => {
-    function DescribedForm({ hint, description }: { hint?: string; description?: string }) {
-      const form = useForm<z.infer<typeof schema>>({ resolver: zodResolver(schema), defaultValues: { userName: "" } });
-      return (
-        <Form {...form}>
-          <form onSubmit={form.handleSubmit(() => {})}>
-            <FormField
-              control={form.control}
-              name="userName"
-              render={({ field }) => (
-                <FormItem>
-                  <FormLabel>Username</FormLabel>
-                  <FormControl>
-                    <Input {...field} />
-                  </FormControl>
-                  {description && <FormDescription>{description}</FormDescription>}
-                  <FormMessage>{hint}</FormMessage>
-                </FormItem>
-              )}
-            />
-            <button type="submit">Send</button>
-          </form>
-        </Form>
-      );
-    }
     const describedTexts = (input: HTMLElement) =>
       (input.getAttribute("aria-describedby") ?? "")
         .split(" ")
@@ -110,7 +87,7 @@ describe("form fields", () => {
       [{ description: "Letters only" }, ["Letters only"]],
       [{ description: "Letters only", hint: "Your sign-in name" }, ["Letters only", "Your sign-in name"]],
     ] as const) {
-      const { unmount } = render(<DescribedForm {...props} />);
+      const { unmount } = render(<UserNameForm {...props} />);
       const input = screen.getByLabelText("Username");
       expect(describedTexts(input)).toEqual(before);
       await userEvent.click(screen.getByRole("button", { name: "Send" }));
