@@ -3,14 +3,11 @@ import { act, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { MemoryRouter, Route, Routes } from "react-router";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { emergencyRoomClient, organizationClient } from "../../core/api/areas";
-import { BASE, envelope } from "../../core/api/fakeService.testkit";
-import { AuthProvider } from "../../core/auth/AuthProvider";
-import { AuthService } from "../../core/auth/AuthService";
+import { envelope } from "../../core/api/fakeService.testkit";
 import { useSessionStore } from "../../core/session";
 import { fillPointerGaps } from "../../kit/controls/pointerShims.testkit";
 import { changeLanguage } from "../../kit/localization";
-import { emergencyCase, HOSPITAL_LIST } from "../patients/caseFixture.testkit";
+import { emergencyCase, HOSPITAL_LIST, withAuthentication } from "../patients/caseFixture.testkit";
 import { PatientCasesPage } from "../patients";
 import type { EmergencyCase } from "../records";
 import { MUTED_KEY, setMuted } from "./arrivalsStore";
@@ -67,18 +64,9 @@ function showWorkspaceAt(path: string) {
   fillPointerGaps();
   const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false, staleTime: 300_000 } } });
   const user = userEvent.setup({ advanceTimers: vi.advanceTimersByTime });
-  const authService = new AuthService({
-    session: useSessionStore,
-    clients: { organization: organizationClient, emergency_room: emergencyRoomClient },
-    baseUrl: BASE,
-    showErrorToast: vi.fn(),
-    showErrorText: vi.fn(),
-    translate: (key) => key,
-    reloadAt: vi.fn(),
-  });
   render(
     <QueryClientProvider client={queryClient}>
-      <AuthProvider authService={authService} session={useSessionStore}>
+      {withAuthentication(
         <MemoryRouter initialEntries={[path]}>
           <Routes>
             <Route
@@ -98,8 +86,8 @@ function showWorkspaceAt(path: string) {
               }
             />
           </Routes>
-        </MemoryRouter>
-      </AuthProvider>
+        </MemoryRouter>,
+      )}
     </QueryClientProvider>,
   );
   return user;

@@ -155,7 +155,8 @@ function SignOutButton() {
   );
 }
 
-function withAuthentication(tree: ReactNode) {
+/** A tree under the application's own session store and authentication, with quiet notices. */
+export function withAuthentication(tree: ReactNode) {
   const authService = new AuthService({
     session: useSessionStore,
     clients: { organization: organizationClient, emergency_room: emergencyRoomClient },
