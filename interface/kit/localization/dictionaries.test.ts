@@ -35,9 +35,9 @@ function placeholders(text: string): string[] {
 }
 
 describe("the key list fixture", () => {
-  it("holds 265 distinct keys with three columns each", () => {
+  it("holds 268 distinct keys with three columns each", () => {
     expect(new Set(rows.map((row) => row.key)).size).toBe(rows.length);
-    expect(rows).toHaveLength(265);
+    expect(rows).toHaveLength(268);
     for (const row of rows) expect(row.ar, row.key).toBeTypeOf("string");
   });
 });
@@ -94,7 +94,7 @@ describe("English and Arabic together", () => {
   });
 
   it.each(["en", "ar"] as const)(
-    "have placeholders only in the texts that name a page, an account, a physician, a patient or a count (%s)",
+    "have placeholders only in the texts that name a page, an account, a physician, a patient, a place or a count (%s)",
     (language) => {
       const withPlaceholders = Object.fromEntries(
         [...dictionaries[language]]
@@ -117,6 +117,7 @@ describe("English and Arabic together", () => {
         "er.patients.waiting.hours": ["hours", "minutes"],
         "er.patients.waiting.days": ["days", "hours"],
         "er.arrivals.newCases_other": ["count"],
+        "common.map.pinAt": ["latitude", "longitude"],
         ...(language === "ar" && { "er.arrivals.newCases_few": ["count"], "er.arrivals.newCases_many": ["count"] }),
       });
     },
