@@ -258,10 +258,10 @@ describe("deleting an account", () => {
   });
 
   // prettier-ignore
-  it.each<[string, Answer, string[], number, string[]]>([
-    ["succeeds: one notice of success, and the list reloads without the row", { status: 200, body: envelope({ id: 7 }) }, ["Emergency room deleted successfully"], 0, ["er-south"]],
-    ["fails: only the call's own notice, no reload, and the row stays", { status: 404 }, [], 1, ["er-north", "er-south"]],
-  ])("when the delete %s", async (_name, answer, successes, callNotices, remaining) => {
+  it.each<[string, Answer, string[], number, string[], string]>([
+    ["succeeds: one notice of success, the list reloads without the row, the focus on the next row", { status: 200, body: envelope({ id: 7 }) }, ["Emergency room deleted successfully"], 0, ["er-south"], "Edit emergency room er-south"],
+    ["fails: only the call's own notice, no reload, the row stays and has the focus back", { status: 404 }, [], 1, ["er-north", "er-south"], "Delete emergency room er-north"],
+  ])("when the delete %s", async (_name, answer, successes, callNotices, remaining, focused) => {
     const user = await listWithTwoRooms();
     // A deleted room must leave the dashboard's figures too.
     const dashboardEntry = organizationKeys.hospitalErReports("5", "ar");
@@ -287,6 +287,22 @@ describe("deleting an account", () => {
     expect(listQueries()).toHaveLength(successes.length > 0 ? 2 : 1);
     expect(vi.mocked(showSuccessToast).mock.calls.map(([text]) => text)).toEqual(successes);
     expect(queryClient.getQueryState(dashboardEntry)?.isInvalidated).toBe(successes.length > 0);
+    await waitFor(() => expect(screen.getByRole("button", { name: focused })).toHaveFocus());
+  });
+
+  it("leaves the focus in the search box when the only account found is deleted", async () => {
+    const user = await listWithTwoRooms();
+    service.answer("GET", ROOMS, page([room({ id: 7, userName: "er-north" })], 1, 1), page([], 1, 0));
+    service.answer("DELETE", `${ROOMS}/7`, { status: 200, body: envelope({ id: 7 }) });
+    const search = screen.getByRole("textbox", { name: "Search emergency rooms..." });
+    await user.type(search, "n");
+    await rowsShown(["er-north"]);
+
+    await user.click(screen.getByRole("button", { name: "Delete emergency room er-north" }));
+    await user.click(screen.getByRole("button", { name: "Delete emergency room" }));
+
+    await waitFor(() => expect(search).toHaveFocus());
+    expect(bodyRows()).toEqual([["No Results Found"]]);
   });
 });
 

@@ -1,7 +1,15 @@
 import { useQuery } from "@tanstack/react-query";
 import { useMemo, useRef } from "react";
 import { OrganizationFrame, failedLoadOf, useFailedLoadNotice, useShortcut } from "../core";
-import { buildTableModel, ConfirmDialog, DataTable, SearchBox, SectionHeading, useRowDialog } from "../kit/controls";
+import {
+  buildTableModel,
+  ConfirmDialog,
+  DataTable,
+  SearchBox,
+  SectionHeading,
+  useFocusAfterDeletion,
+  useRowDialog,
+} from "../kit/controls";
 import { useLanguage, useTranslation } from "../kit/localization";
 import { showErrorText } from "../kit/notifications";
 import { Pagination, usePagedSearch } from "../kit/pagination";
@@ -36,6 +44,9 @@ export function EmergencyRoomsList() {
   const list = useQuery(organizationQueries.emergencyRooms(currentPage - 1, PAGE_SIZE, searchText));
   const rooms = useMemo(() => list.data?.rooms ?? [], [list.data]);
   const pagination = list.data?.pagination;
+  const rowIds = useMemo(() => rooms.map((room) => String(room.id)), [rooms]);
+  const listArea = useRef<HTMLDivElement>(null);
+  const { follow: followDeletion, onConfirmationClosed } = useFocusAfterDeletion(rowIds, listArea, searchField);
 
   keepWithin(pagination?.total_pages);
 
@@ -61,7 +72,7 @@ export function EmergencyRoomsList() {
       <div className="flex items-center">
         <SectionHeading>{t("organization.emergencyRooms.title")}</SectionHeading>
       </div>
-      <div className="mx-auto flex w-full max-w-[64rem] flex-col gap-4">
+      <div ref={listArea} className="mx-auto flex w-full max-w-[64rem] flex-col gap-4">
         <div className="flex items-center justify-between gap-4">
           <SearchBox
             inputRef={searchField}
@@ -92,7 +103,8 @@ export function EmergencyRoomsList() {
           title={t("organization.emergencyRooms.delete.title")}
           description={t("organization.emergencyRooms.delete.description", { userName: confirming.row.userName })}
           confirmLabel={t("organization.emergencyRooms.delete.confirm")}
-          onConfirm={() => confirming.closeAndRun((room) => deleteRoom(room.id))}
+          onConfirm={() => confirming.closeAndRun((room) => followDeletion(String(room.id), deleteRoom(room.id)))}
+          onCloseAutoFocus={onConfirmationClosed}
         />
       )}
     </div>

@@ -1,12 +1,17 @@
 import { createContext, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { shortcutFor, type ShortcutAction } from "./shortcutKeys";
-import { ShortcutsDialog } from "./ShortcutsDialog";
+import { ShortcutsDialog, type ListedShortcut } from "./ShortcutsDialog";
 
 type ScreenAction = Exclude<ShortcutAction, "help">;
 
 interface ShortcutRegistry {
   /** Gives the action to the screen until the returned function takes it back. */
-  register(action: ScreenAction, run: () => void): () => void;
+  register(action: ScreenAction, run: () => void, textKey?: string): () => void;
+}
+
+interface Registered {
+  run: () => void;
+  textKey?: string;
 }
 
 const ShortcutsContext = createContext<ShortcutRegistry | null>(null);
@@ -18,16 +23,17 @@ const SCREEN_ACTIONS: readonly ScreenAction[] = ["search", "create"];
  * keys do with `useShortcut`, so the frame never needs to know a workspace's screens.
  */
 export function ShortcutsProvider({ children }: { children?: ReactNode }) {
-  const actions = useRef(new Map<ScreenAction, () => void>());
-  const [listed, setListed] = useState<readonly ShortcutAction[] | undefined>();
+  const actions = useRef(new Map<ScreenAction, Registered>());
+  const [listed, setListed] = useState<readonly ListedShortcut[] | undefined>();
 
   const registry = useMemo<ShortcutRegistry>(
     () => ({
-      register(action, run) {
-        actions.current.set(action, run);
+      register(action, run, textKey) {
+        const registered = { run, textKey };
+        actions.current.set(action, registered);
         return () => {
           // A newer screen may have taken the key already; leave its action alone.
-          if (actions.current.get(action) === run) actions.current.delete(action);
+          if (actions.current.get(action) === registered) actions.current.delete(action);
         };
       },
     }),
@@ -40,14 +46,18 @@ export function ShortcutsProvider({ children }: { children?: ReactNode }) {
       if (action === undefined) return;
       if (action === "help") {
         event.preventDefault();
-        setListed([...SCREEN_ACTIONS.filter((each) => actions.current.has(each)), "help"]);
+        const onScreen = SCREEN_ACTIONS.flatMap((each) => {
+          const registered = actions.current.get(each);
+          return registered ? [{ action: each, textKey: registered.textKey }] : [];
+        });
+        setListed([...onScreen, { action: "help" }]);
         return;
       }
-      const run = actions.current.get(action);
-      if (!run) return;
+      const registered = actions.current.get(action);
+      if (!registered) return;
       // Otherwise the "/" would land in the search box it has just focused.
       event.preventDefault();
-      run();
+      registered.run();
     }
     document.addEventListener("keydown", onKeyDown);
     return () => document.removeEventListener("keydown", onKeyDown);
@@ -67,12 +77,16 @@ export function ShortcutsProvider({ children }: { children?: ReactNode }) {
   );
 }
 
-/** Makes a shortcut key run `run` while the calling component is mounted; outside a frame it does nothing. */
-export function useShortcut(action: ScreenAction, run: () => void): void {
+/**
+ * Makes a shortcut key run `run` while the calling component is mounted; outside a frame it does nothing.
+ * `textKey` words the key in the shortcuts list where the screen's action differs from the usual one
+ * (a list found by its filters rather than a search box).
+ */
+export function useShortcut(action: ScreenAction, run: () => void, textKey?: string): void {
   const registry = useContext(ShortcutsContext);
   const latest = useRef(run);
   useEffect(() => {
     latest.current = run;
   });
-  useEffect(() => registry?.register(action, () => latest.current()), [registry, action]);
+  useEffect(() => registry?.register(action, () => latest.current(), textKey), [registry, action, textKey]);
 }

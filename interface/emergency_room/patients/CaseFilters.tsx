@@ -1,4 +1,5 @@
 import { useQuery } from "@tanstack/react-query";
+import type { Ref } from "react";
 import { nameInLanguage } from "../../core";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "../../kit/controls";
 import { directionOf, useLanguage, useTranslation } from "../../kit/localization";
@@ -21,13 +22,14 @@ interface FilterSelectProps {
   onChange: (value: string) => void;
   options: readonly { value: string; label: string }[];
   className: string;
+  triggerRef?: Ref<HTMLButtonElement>;
 }
 
-function FilterSelect({ label, value, onChange, options, className }: FilterSelectProps) {
+function FilterSelect({ label, value, onChange, options, className, triggerRef }: FilterSelectProps) {
   const dir = directionOf(useLanguage());
   return (
     <Select dir={dir} value={value} onValueChange={onChange}>
-      <SelectTrigger aria-label={label} className={className}>
+      <SelectTrigger ref={triggerRef} aria-label={label} className={className}>
         <SelectValue placeholder={label} />
       </SelectTrigger>
       <SelectContent dir={dir}>
@@ -43,13 +45,21 @@ function FilterSelect({ label, value, onChange, options, className }: FilterSele
 
 export interface CaseFiltersProps {
   statusFilter: string;
+  /** The status select's trigger, for the screen's "/" key. */
+  statusFilterRef?: Ref<HTMLButtonElement>;
   hospitalFilter: string;
   onStatusChange: (value: string) => void;
   onHospitalChange: (value: string) => void;
 }
 
 /** The status and hospital selects above the case list; "all" in either means no filter. */
-export function CaseFilters({ statusFilter, hospitalFilter, onStatusChange, onHospitalChange }: CaseFiltersProps) {
+export function CaseFilters({
+  statusFilter,
+  statusFilterRef,
+  hospitalFilter,
+  onStatusChange,
+  onHospitalChange,
+}: CaseFiltersProps) {
   const { t } = useTranslation();
   const language = useLanguage();
   // A failed load leaves only "All Hospitals"; the call has told the user why.
@@ -75,6 +85,7 @@ export function CaseFilters({ statusFilter, hospitalFilter, onStatusChange, onHo
         onChange={onStatusChange}
         options={statusOptions}
         className="w-48"
+        triggerRef={statusFilterRef}
       />
       <FilterSelect
         label={t("er.patients.filters.hospital.placeholder")}

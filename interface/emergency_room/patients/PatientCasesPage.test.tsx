@@ -1,4 +1,4 @@
-import { act, screen, waitFor } from "@testing-library/react";
+import { act, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { page, refused } from "../../core/api/fakeService.testkit";
 import { useSessionStore } from "../../core/session";
@@ -16,6 +16,7 @@ import {
   resetAroundEachTest,
   showCases,
   showCasesSignedIn,
+  showCasesWithShortcuts,
   type CasesView,
 } from "./caseFixture.testkit";
 
@@ -132,6 +133,50 @@ describe("the case list loads its pages", () => {
     await waitFor(() => expect(bodyRows()).toEqual([["No Results Found"]]));
     expect(screen.queryByRole("alert")).toBeNull();
   });
+});
+
+describe("the case list's shortcut keys", () => {
+  it.each([
+    ["en", "Filter by status", "Keyboard shortcuts", ["Go to the list's filters", "Show this list of shortcuts"]],
+    [
+      "ar",
+      "تصفية حسب الحالة",
+      "اختصارات لوحة المفاتيح",
+      ["الانتقال إلى عوامل تصفية القائمة", "عرض قائمة الاختصارات هذه"],
+    ],
+  ])(
+    "go to the status filter on /, open nothing on n, and list only those two on ? (%s)",
+    async (language, filter, title, texts) => {
+      await act(() => changeLanguage(language));
+      const shown = showCasesWithShortcuts(page(cases(1, 2), 1, 2));
+      await waitFor(() => expect(bodyRows()).toHaveLength(2));
+      const statusFilter = screen.getByRole("combobox", { name: filter });
+
+      await shown.user.keyboard("/");
+      expect(statusFilter).toHaveFocus();
+      // The filter owns its keys: a second "/" or an "n" must neither open it nor a dialog.
+      await shown.user.keyboard("n/");
+      expect(statusFilter).toHaveFocus();
+      expect(statusFilter).toHaveAttribute("aria-expanded", "false");
+
+      act(() => statusFilter.blur());
+      await shown.user.keyboard("n");
+      expect(screen.queryByRole("dialog")).toBeNull();
+
+      await shown.user.keyboard("?");
+      const list = await screen.findByRole("dialog", { name: title });
+      expect(
+        within(list)
+          .getAllByRole("term")
+          .map((term) => term.textContent),
+      ).toEqual(["/", "?"]);
+      expect(
+        within(list)
+          .getAllByRole("definition")
+          .map((definition) => definition.textContent),
+      ).toEqual(texts);
+    },
+  );
 });
 
 describe("the case list's rows", () => {

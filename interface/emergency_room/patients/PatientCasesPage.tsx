@@ -1,7 +1,13 @@
 import { useQuery } from "@tanstack/react-query";
-import { useCallback, useMemo, useState } from "react";
-import { PagedListTable, useOutageNotice } from "../../core";
-import { buildTableModel, ConfirmDialog, SectionHeading, useRowDialog } from "../../kit/controls";
+import { useCallback, useMemo, useRef, useState } from "react";
+import { PagedListTable, useOutageNotice, useShortcut } from "../../core";
+import {
+  buildTableModel,
+  ConfirmDialog,
+  SectionHeading,
+  useFocusAfterDeletion,
+  useRowDialog,
+} from "../../kit/controls";
 import { useLanguage, useTranslation } from "../../kit/localization";
 import { showErrorText } from "../../kit/notifications";
 import { pageWithinList } from "../../kit/pagination";
@@ -26,6 +32,10 @@ export function PatientCasesPage() {
   const confirming = useRowDialog<CaseRow>();
   const { deleteCase, isDeleting } = useCaseDeletion();
   useSignInWhenSessionEnds();
+  // The list is found by its filters, not by a search box: "/" goes to the first of them.
+  const statusFilterField = useRef<HTMLButtonElement>(null);
+  useShortcut("search", () => statusFilterField.current?.focus(), "shortcuts.filters");
+  const heading = useRef<HTMLHeadingElement>(null);
 
   const list = useQuery(emergencyRoomQueries.emergencyCases(currentPage - 1, PAGE_SIZE, statusFilter, hospitalFilter));
   const pagination = list.data?.pagination;
@@ -39,6 +49,9 @@ export function PatientCasesPage() {
 
   const rows = useMemo(() => caseRows(list.data?.rows ?? [], language), [list.data, language]);
   const shownIds = useMemo(() => rows.map((row) => row.emergencyCase.id), [rows]);
+  const rowIds = useMemo(() => shownIds.map(String), [shownIds]);
+  const listArea = useRef<HTMLDivElement>(null);
+  const { follow: followDeletion, onConfirmationClosed } = useFocusAfterDeletion(rowIds, listArea, heading);
   const isNewArrival = useArrivalHighlights(shownIds);
   const columns = useMemo(
     () =>
@@ -68,12 +81,16 @@ export function PatientCasesPage() {
   };
 
   return (
-    <div className="mx-auto flex w-full max-w-[64rem] flex-col gap-4">
+    <div ref={listArea} className="mx-auto flex w-full max-w-[64rem] flex-col gap-4">
       <div className="flex items-center">
-        <SectionHeading>{t("er.patients.title")}</SectionHeading>
+        {/* Focusable from code only: an emptied list leaves the focus on the screen's name. */}
+        <SectionHeading ref={heading} tabIndex={-1}>
+          {t("er.patients.title")}
+        </SectionHeading>
       </div>
       <CaseFilters
         statusFilter={statusFilter}
+        statusFilterRef={statusFilterField}
         hospitalFilter={hospitalFilter}
         onStatusChange={filterBy(setStatusFilter)}
         onHospitalChange={filterBy(setHospitalFilter)}
@@ -106,7 +123,12 @@ export function PatientCasesPage() {
             nationalId: confirming.row.cells.nationalId,
           })}
           confirmLabel={t("er.patients.delete.confirm")}
-          onConfirm={() => confirming.closeAndRun((row) => deleteCase(row.emergencyCase.id))}
+          onConfirm={() =>
+            confirming.closeAndRun((row) =>
+              followDeletion(String(row.emergencyCase.id), deleteCase(row.emergencyCase.id)),
+            )
+          }
+          onCloseAutoFocus={onConfirmationClosed}
         />
       )}
     </div>

@@ -8,6 +8,7 @@ import type { EmergencyCase } from "../records";
 
 type Reply = Exclude<Answer, string>;
 import {
+  bodyRows,
   CASES,
   done,
   emergencyCase,
@@ -301,5 +302,51 @@ describe("deleting a case", () => {
     expect(listQueries(shown)).toHaveLength(successes.length > 0 ? 2 : 1);
     expect(vi.mocked(showSuccessToast).mock.calls.map(([text]) => text)).toEqual(successes);
     expect(staleEntries(shown)).toEqual(stale);
+  });
+
+  const CARA = emergencyCase(9, "Cara");
+  // prettier-ignore
+  it.each<[string, EmergencyCase[], string, Reply, EmergencyCase[], () => HTMLElement]>([
+    ["to the row that took a deleted row's place", [AMAL, BADR, CARA], "Badr Haddad", done({ id: 8 }), [AMAL, CARA],
+      () => screen.getByRole("button", { name: "Edit case of Cara Haddad" })],
+    ["to the row before a deleted last row", [AMAL, BADR, CARA], "Cara Haddad", done({ id: 9 }), [AMAL, BADR],
+      () => screen.getByRole("button", { name: "Edit case of Badr Haddad" })],
+    ["to the screen's heading when the list is left empty", [BADR], "Badr Haddad", done({ id: 8 }), [],
+      () => screen.getByRole("heading", { name: "Patient Cases", level: 1 })],
+    ["back to the row's delete button when the delete is refused", [AMAL, BADR, CARA], "Badr Haddad", { status: 409 },
+      [AMAL, BADR, CARA], () => screen.getByRole("button", { name: "Delete case of Badr Haddad" })],
+  ])("moves the focus %s", async (_name, before, name, answer, after, expected) => {
+    const shown = await listOf(before);
+    const deletion = heldBack(answer);
+    const id = before.find((each) => `${each.patient?.translations[0].firstName} Haddad` === name)?.id;
+    shown.service.answer("DELETE", `${CASES}/${id}`, deletion.answer);
+    shown.service.answer("GET", CASES, page(after, 1, after.length));
+
+    const asked = await confirmFor(shown, name);
+    await shown.user.click(within(asked).getByRole("button", { name: "Delete case" }));
+    await waitFor(() => expect(screen.queryByRole("alertdialog")).toBeNull());
+    deletion.release();
+
+    await waitFor(() => expect(expected()).toHaveFocus());
+    expect(bodyRows().map((cells) => cells[0])).toEqual(
+      after.length ? after.map((each) => `${each.patient?.translations[0].firstName} Haddad`) : ["No Results Found"],
+    );
+  });
+
+  it("leaves the focus where the user took it while the delete ran", async () => {
+    const shown = await listOf([AMAL, BADR]);
+    const deletion = heldBack(done({ id: 7 }));
+    shown.service.answer("DELETE", `${CASES}/7`, deletion.answer);
+    shown.service.answer("GET", CASES, page([BADR], 1, 1));
+
+    const asked = await confirmFor(shown, "Amal Haddad");
+    await shown.user.click(within(asked).getByRole("button", { name: "Delete case" }));
+    await waitFor(() => expect(screen.queryByRole("alertdialog")).toBeNull());
+    const elsewhere = screen.getByRole("combobox", { name: "Filter by hospital" });
+    act(() => elsewhere.focus());
+    deletion.release();
+
+    await namesShown(["Badr Haddad"]);
+    expect(elsewhere).toHaveFocus();
   });
 });

@@ -11,6 +11,7 @@ import { AuthProvider } from "../../core/auth/AuthProvider";
 import { AuthService } from "../../core/auth/AuthService";
 import { useAuth } from "../../core/auth/useAuth";
 import { useSessionStore } from "../../core/session";
+import { ShortcutsProvider } from "../../core/shortcuts";
 import { changeLanguage } from "../../kit/localization";
 import type { EmergencyCase } from "../records";
 import { PatientCasesPage } from "./PatientCasesPage";
@@ -145,6 +146,18 @@ export function showCases(...answers: Answer[]) {
 }
 
 export type CasesView = ReturnType<typeof showCases>;
+
+/** The case list inside the workspace's shortcut keys, as its frame holds it. */
+export function showCasesWithShortcuts(...answers: Answer[]) {
+  return renderAt(
+    <Route path="/er/patients" element={<PatientCasesPage />} />,
+    (service) => {
+      service.answer("GET", HOSPITALS, done(HOSPITAL_LIST));
+      service.answer("GET", CASES, ...answers);
+    },
+    (tree) => <ShortcutsProvider>{tree}</ShortcutsProvider>,
+  );
+}
 
 function SignOutButton() {
   const { logout } = useAuth();

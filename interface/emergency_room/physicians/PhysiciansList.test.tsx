@@ -212,14 +212,15 @@ describe("deleting a physician", () => {
   });
 
   // prettier-ignore
-  it.each<[string, Answer, string[], number, string[], string[]]>([
+  it.each<[string, Answer, string[], number, string[], string[], string]>([
     [
-      "succeeds: its notice, the list reloaded without the row, and the choices and figures marked stale",
+      "succeeds: its notice, the list reloaded without the row, the choices and figures marked stale, the focus on the next row",
       done({ id: 7 }), ["Physician deleted successfully"], 0, ["Dr. Huda"],
-      ["another page of physicians", "the case dialog's physicians", "the physician report"],
+      ["another page of physicians", "the case dialog's physicians", "the physician report"], "Edit physician Dr. Huda",
     ],
-    ["fails: only the call's own notice, nothing reloaded, and the row stays", { status: 404 }, [], 1, ["Dr. Salem", "Dr. Huda"], []],
-  ])("when the delete %s", async (_name, answer, successes, callNotices, remaining, stale) => {
+    ["fails: only the call's own notice, nothing reloaded, the row stays and has the focus back", { status: 404 }, [], 1,
+      ["Dr. Salem", "Dr. Huda"], [], "Delete physician Dr. Salem"],
+  ])("when the delete %s", async (_name, answer, successes, callNotices, remaining, stale, focused) => {
     const shown = await listWithTwo();
     let release: () => void = () => undefined;
     const held = new Promise((resolve) => (release = () => resolve(undefined)));
@@ -242,6 +243,21 @@ describe("deleting a physician", () => {
     expect(listQueries(shown)).toHaveLength(successes.length > 0 ? 2 : 1);
     expect(vi.mocked(showSuccessToast).mock.calls.map(([text]) => text)).toEqual(successes);
     expect(staleEntries(shown)).toEqual(stale);
+    await waitFor(() => expect(screen.getByRole("button", { name: focused })).toHaveFocus());
+  });
+
+  it("leaves the focus in the search box when the physician searched for is deleted", async () => {
+    const shown = await listWithTwo();
+    shown.service.answer("GET", PHYSICIANS, page([physician(7, "Dr. Salem")], 1, 1), page([], 1, 0));
+    shown.service.answer("DELETE", `${PHYSICIANS}/7`, done({ id: 7 }));
+    await shown.user.type(searchBox(), "S");
+    await namesShown(["Dr. Salem"]);
+
+    await shown.user.click(screen.getByRole("button", { name: "Delete physician Dr. Salem" }));
+    await shown.user.click(screen.getByRole("button", { name: "Delete physician" }));
+
+    await waitFor(() => expect(searchBox()).toHaveFocus());
+    expect(bodyRows()).toEqual([["No Results Found"]]);
   });
 });
 

@@ -1,7 +1,14 @@
 import { useQuery } from "@tanstack/react-query";
 import { useMemo, useRef } from "react";
 import { PagedListTable, useFailedLoadNotice, useShortcut } from "../../core";
-import { buildTableModel, ConfirmDialog, SearchBox, SectionHeading, useRowDialog } from "../../kit/controls";
+import {
+  buildTableModel,
+  ConfirmDialog,
+  SearchBox,
+  SectionHeading,
+  useFocusAfterDeletion,
+  useRowDialog,
+} from "../../kit/controls";
 import { useLanguage, useTranslation } from "../../kit/localization";
 import { showErrorText } from "../../kit/notifications";
 import { usePagedSearch } from "../../kit/pagination";
@@ -27,6 +34,9 @@ export function PhysiciansList() {
   const list = useQuery(emergencyRoomQueries.physicians(currentPage - 1, PAGE_SIZE, searchText));
   const physicians = useMemo(() => list.data?.rows ?? [], [list.data]);
   const pagination = list.data?.pagination;
+  const rowIds = useMemo(() => physicians.map((physician) => String(physician.id)), [physicians]);
+  const listArea = useRef<HTMLDivElement>(null);
+  const { follow: followDeletion, onConfirmationClosed } = useFocusAfterDeletion(rowIds, listArea, searchField);
 
   keepWithin(pagination?.total_pages);
 
@@ -47,7 +57,7 @@ export function PhysiciansList() {
   );
 
   return (
-    <div className="mx-auto flex w-full max-w-[64rem] flex-col gap-4">
+    <div ref={listArea} className="mx-auto flex w-full max-w-[64rem] flex-col gap-4">
       <div className="flex items-center">
         <SectionHeading>{t("er.physicians.title")}</SectionHeading>
       </div>
@@ -81,7 +91,10 @@ export function PhysiciansList() {
           title={t("er.physicians.delete.title")}
           description={t("er.physicians.delete.description", { drName: confirming.row.drName })}
           confirmLabel={t("er.physicians.delete.confirm")}
-          onConfirm={() => confirming.closeAndRun((physician) => deletePhysician(physician.id))}
+          onConfirm={() =>
+            confirming.closeAndRun((physician) => followDeletion(String(physician.id), deletePhysician(physician.id)))
+          }
+          onCloseAutoFocus={onConfirmationClosed}
         />
       )}
     </div>

@@ -16,6 +16,8 @@ export interface ConfirmDialogProps {
   confirmVariant?: ButtonVariant;
   /** While the confirmed action runs: the confirm button is disabled, so it cannot run twice. */
   pending?: boolean;
+  /** Lets the caller place the focus when the dialog has gone; prevent the event's default to do so. */
+  onCloseAutoFocus?: (event: Event) => void;
 }
 
 /**
@@ -32,6 +34,7 @@ export function ConfirmDialog({
   cancelLabel,
   confirmVariant = "error-solid",
   pending = false,
+  onCloseAutoFocus,
 }: ConfirmDialogProps) {
   const { t } = useTranslation();
   const direction = directionOf(useLanguage());
@@ -49,7 +52,7 @@ export function ConfirmDialog({
 
   return (
     <Dialog open={open} onOpenChange={onOpenChange}>
-      <DialogContent role="alertdialog" dir={direction} className="max-w-md">
+      <DialogContent role="alertdialog" dir={direction} className="max-w-md" onCloseAutoFocus={onCloseAutoFocus}>
         {/* The close cross sits at the right in both directions; keep the title clear of it. */}
         <div className="flex flex-col gap-2 pr-6 text-start">
           <DialogTitle className="leading-normal">{title}</DialogTitle>

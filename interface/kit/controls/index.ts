@@ -17,3 +17,4 @@ export * from "./Tabs";
 export * from "./TitledTabPanel";
 export * from "./useRowDeletion";
 export * from "./useRowDialog";
+export * from "./useFocusAfterDeletion";

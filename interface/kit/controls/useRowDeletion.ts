@@ -1,8 +1,11 @@
 import { useCallback, useRef, useState } from "react";
 
 export interface RowDeletion {
-  /** Sends the delete; resolves once it is done and `afterDeleted` has run, or once it was refused. */
-  remove: (id: number) => Promise<void>;
+  /**
+   * Sends the delete; resolves true once it is done and `afterDeleted` has run, false once it was
+   * refused or while the row's delete is already running.
+   */
+  remove: (id: number) => Promise<boolean>;
   isDeleting: (id: number) => boolean;
 }
 
@@ -25,20 +28,21 @@ export function useRowDeletion(
     setDeleting(new Set(running.current));
   };
 
-  async function remove(id: number): Promise<void> {
-    if (running.current.has(id)) return;
+  async function remove(id: number): Promise<boolean> {
+    if (running.current.has(id)) return false;
     mark(id, true);
     try {
       await send(id);
     } catch {
       mark(id, false);
-      return;
+      return false;
     }
     try {
       await afterDeleted();
     } finally {
       mark(id, false);
     }
+    return true;
   }
 
   const isDeleting = useCallback((id: number) => deleting.has(id), [deleting]);
