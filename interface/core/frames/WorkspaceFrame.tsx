@@ -1,9 +1,10 @@
 import { LogOut, type LucideIcon } from "lucide-react";
-import type { ReactNode } from "react";
+import { useRef, type ReactNode } from "react";
 import { LanguageToggle, useTranslation } from "../../kit/localization";
 import { mergeClasses } from "../../kit/theme/mergeClasses";
 import { useAuth } from "../auth/useAuth";
 import { ShortcutsProvider } from "../shortcuts";
+import { useArrivalFocus } from "./arrivalFocus";
 import { NavLink, navRowLook } from "./NavLink";
 
 export interface NavigationEntry {
@@ -61,6 +62,8 @@ function SignOutEntry() {
 // The sidebar comes first in reading order, so it stands at the start side of either direction.
 export function WorkspaceFrame({ entries, mainClassName, counts, tools, children }: WorkspaceFrameProps) {
   const { t } = useTranslation();
+  const main = useRef<HTMLElement>(null);
+  useArrivalFocus(main);
   return (
     <div className="flex h-screen w-full">
       <aside className="flex w-56 shrink-0 flex-col bg-white shadow-sm">
@@ -85,7 +88,7 @@ export function WorkspaceFrame({ entries, mainClassName, counts, tools, children
           <SignOutEntry />
         </div>
       </aside>
-      <main className={mergeClasses("flex-1 overflow-y-auto p-4", mainClassName)}>
+      <main ref={main} className={mergeClasses("flex-1 overflow-y-auto p-4", mainClassName)}>
         <ShortcutsProvider>{children}</ShortcutsProvider>
       </main>
     </div>

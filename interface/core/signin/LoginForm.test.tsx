@@ -3,9 +3,11 @@ import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { changeLanguage, translate } from "../../kit/localization";
 import { errorToastText } from "../../kit/notifications";
 import { BASE, envelope } from "../api/fakeService.testkit";
+import { useEffect, useState } from "react";
 import { Route, Routes } from "react-router";
 import { AuthGuard } from "../auth/AuthGuard";
 import { EMERGENCY_ROOM, ORGANIZATION, organizationSession, renderWithAuth } from "../auth/authFixture.testkit";
+import { WorkspaceFrame } from "../frames/WorkspaceFrame";
 import { signInErrorText } from "./loginSchema";
 import { EmergencyRoomLoginPage, OrganizationLoginPage } from "./LoginForm";
 
@@ -18,6 +20,43 @@ function renderSignIn(path: string, session = {}) {
         <Route path="/er/login" element={<EmergencyRoomLoginPage />} />
         <Route path="/home" element={<p>dashboard</p>} />
         <Route path="/er/reports" element={<p>er reports</p>} />
+      </Routes>
+    </AuthGuard>,
+    { path, session },
+  );
+}
+
+/** A screen that says Loading... first and draws its heading a moment later, as the workspaces do. */
+function LateHeading({ text }: { text: string }) {
+  const [drawn, setDrawn] = useState(false);
+  useEffect(() => {
+    void Promise.resolve().then(() => setDrawn(true));
+  }, []);
+  return drawn ? <h1>{text}</h1> : <p>Loading...</p>;
+}
+
+function renderSignInToWorkspaces(path: string, session = {}) {
+  return renderWithAuth(
+    <AuthGuard>
+      <Routes>
+        <Route path="/login" element={<OrganizationLoginPage />} />
+        <Route path="/er/login" element={<EmergencyRoomLoginPage />} />
+        <Route
+          path="/home"
+          element={
+            <WorkspaceFrame entries={[]}>
+              <h1>Dashboard</h1>
+            </WorkspaceFrame>
+          }
+        />
+        <Route
+          path="/er/reports"
+          element={
+            <WorkspaceFrame entries={[]}>
+              <LateHeading text="Reports" />
+            </WorkspaceFrame>
+          }
+        />
       </Routes>
     </AuthGuard>,
     { path, session },
@@ -115,6 +154,46 @@ describe("failed sign-in", () => {
     [null, "An unexpected error occurred"],
   ])("error text for %j is %s", (failure, text) => {
     expect(signInErrorText(failure, (key) => translate(key))).toBe(text);
+  });
+});
+
+describe("where the focus lands after signing in", () => {
+  it.each([
+    ["an organization", "/login", "/api/organization/auth/login", { organization: ORGANIZATION }, "Dashboard"],
+    [
+      "an emergency room, whose heading comes late",
+      "/er/login",
+      "/api/emergency-room/auth/login",
+      { emergencyRoom: EMERGENCY_ROOM },
+      "Reports",
+    ],
+  ])("on the new screen's heading, for %s", async (_name, path, endpoint, account, heading) => {
+    const { service } = renderSignInToWorkspaces(path);
+    service.answer("POST", endpoint, {
+      status: 200,
+      body: envelope({ accessToken: "a", refreshToken: "r", ...account }),
+    });
+    await fillAndSubmit("demo-account", "demo-account-password");
+    const title = await screen.findByRole("heading", { name: heading, level: 1 });
+    await waitFor(() => expect(title).toHaveFocus());
+    // Focusable from code only: Tab still goes from control to control.
+    expect(title).toHaveAttribute("tabindex", "-1");
+  });
+
+  it("nowhere new after a refused sign-in: a later screen leaves the focus alone", async () => {
+    const refusedOnce = renderSignInToWorkspaces("/login");
+    refusedOnce.service.answer("POST", "/api/organization/auth/login", {
+      status: 401,
+      body: { message: "Invalid credentials" },
+    });
+    await fillAndSubmit("demo-org", "wrong-password-00");
+    await screen.findByRole("alert");
+    refusedOnce.unmount();
+
+    renderSignInToWorkspaces("/login", organizationSession);
+    const title = await screen.findByRole("heading", { name: "Dashboard", level: 1 });
+    expect(title).not.toHaveFocus();
+    expect(title).not.toHaveAttribute("tabindex");
   });
 });
 

@@ -9,6 +9,7 @@ import { LanguageToggle, useTranslation } from "../../kit/localization";
 import { showPlainSuccess } from "../../kit/notifications";
 import type { Role } from "../session";
 import { homePathForRole } from "../auth/accessRules";
+import { focusHeadingOnArrival } from "../frames/arrivalFocus";
 import { useAuth } from "../auth/useAuth";
 import { loginSchema, signInErrorText, type LoginInput, type LoginValues } from "./loginSchema";
 import { SignInBackground } from "./SignInBackground";
@@ -46,11 +47,14 @@ export function LoginForm({ role }: LoginFormProps) {
     if (sentOn.current) return;
     setErrorText(null);
     submitting.current = true;
+    // Asked before the call: the next screen may be drawn before the call's answer is read here.
+    focusHeadingOnArrival();
     try {
       await signIn({ userName: values.userName, password: values.password });
       sentOn.current = true;
       showPlainSuccess(t("auth.loginSuccess"));
     } catch (failure) {
+      focusHeadingOnArrival(false);
       form.reset({ userName: form.getValues("userName"), password: "" });
       setErrorText(signInErrorText(failure, t));
     } finally {
