@@ -1,0 +1,13 @@
+# Cross-building the Windows program with Debian's mingw-w64 (POSIX threads,
+# so std::thread and friends are there).
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(TEKRIN_MINGW x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${TEKRIN_MINGW}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${TEKRIN_MINGW}-g++-posix)
+set(CMAKE_RC_COMPILER ${TEKRIN_MINGW}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${TEKRIN_MINGW})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)

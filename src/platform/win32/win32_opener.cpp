@@ -1,0 +1,44 @@
+#include "core/link_rule.h"
+#include "platform/win32/win32_host.h"
+
+// After windows.h, which it needs.
+#include <shellapi.h>
+#include "platform/win32/win32_variant.h"
+
+namespace tekrin::platform {
+namespace {
+
+// Notifications have no Windows channel yet: the page is told the call
+// worked and the log says the notice was not shown.
+class LoggingNotifier final : public Notifier {
+ public:
+  explicit LoggingNotifier(Host& host) : host_(host) {}
+  void show(const Notification& notification) override {
+    if (variant::divert_notification(notification)) return;
+    host_.context->log(LogLevel::info, "notification not shown: this build has no Windows notifications");
+  }
+
+ private:
+  Host& host_;
+};
+
+}  // namespace
+
+bool open_externally(Host& host, const std::string& uri, std::string& error) {
+  if (auto refusal = open_refusal(host.context->grant, host.context->window.label, uri)) {
+    error = std::move(*refusal);
+    return false;
+  }
+  if (variant::divert_open(uri)) return true;
+  const auto result = reinterpret_cast<INT_PTR>(
+      ShellExecuteW(host.window, L"open", widen(uri).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  if (result <= 32) {
+    error = "no application opens this address";
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<Notifier> make_notifier(Host& host) { return std::make_unique<LoggingNotifier>(host); }
+
+}  // namespace tekrin::platform

@@ -1,0 +1,9 @@
+#include "platform/win32/win32_variant.h"
+
+namespace tekrin::platform::variant {
+
+bool divert_open(const std::string&) { return false; }
+
+bool divert_notification(const Notification&) { return false; }
+
+}  // namespace tekrin::platform::variant

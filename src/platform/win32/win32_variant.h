@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "core/notifier.h"
+
+// What differs between the shipped program and its test build: each program
+// links exactly one implementation of these.
+namespace tekrin::platform::variant {
+
+// True when the build deals with the address itself instead of the shell.
+bool divert_open(const std::string& uri);
+
+// True when the build records the notification instead of dropping it.
+bool divert_notification(const Notification& notification);
+
+}  // namespace tekrin::platform::variant
