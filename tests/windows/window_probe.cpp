@@ -86,7 +86,8 @@ int inspect_window(DWORD timeout_ms) {
   SetWindowPos(main, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   print_client("shrunk", main);
   ShowWindow(main, SW_MAXIMIZE);
-  const bool zoomed = wait_until(timeout_ms, [](HWND w) { return IsZoomed(w) != FALSE; }, main);
+  const bool zoomed = wait_until(
+      timeout_ms, [](HWND w) { return IsZoomed(w) != FALSE; }, main);
   std::printf("maximizable %d\n", zoomed ? 1 : 0);
   print_client("maximized", main);
   return 0;

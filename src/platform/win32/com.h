@@ -51,7 +51,9 @@ template <typename Interface, const GUID& Iid, typename... Args>
 class Callback final : public Interface {
  public:
   explicit Callback(std::function<HRESULT(Args...)> f) : f_(std::move(f)) {}
-  static ComPtr<Interface> make(std::function<HRESULT(Args...)> f) { return ComPtr<Interface>(new Callback(std::move(f))); }
+  static ComPtr<Interface> make(std::function<HRESULT(Args...)> f) {
+    return ComPtr<Interface>(new Callback(std::move(f)));
+  }
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
     if (!out) return E_POINTER;

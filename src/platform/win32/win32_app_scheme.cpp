@@ -37,9 +37,11 @@ ComPtr<ICoreWebView2WebResourceResponse> answer(Host& host, const std::string& u
 void connect_app_scheme(Host& host) {
   const std::wstring filter = widen(app_url("/*"));
   host.view->AddWebResourceRequestedFilter(filter.c_str(), kWebResourceContextAll);
-  auto handler = Callback<ICoreWebView2WebResourceRequestedEventHandler, kIidWebResourceRequestedHandler,
-                          ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs*>::
-      make([&host](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
+  auto handler =
+      Callback<ICoreWebView2WebResourceRequestedEventHandler, kIidWebResourceRequestedHandler, ICoreWebView2*,
+               ICoreWebView2WebResourceRequestedEventArgs*>::make([&host](ICoreWebView2*,
+                                                                          ICoreWebView2WebResourceRequestedEventArgs*
+                                                                              args) {
         ComPtr<ICoreWebView2WebResourceRequest> request;
         if (FAILED(args->get_Request(request.put())) || !request) return S_OK;
         LPWSTR raw = nullptr;

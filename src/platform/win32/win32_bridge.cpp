@@ -47,9 +47,11 @@ void on_message(Host& host, ICoreWebView2WebMessageReceivedEventArgs& args) {
 }  // namespace
 
 void connect_page_bridge(Host& host) {
-  auto handler = Callback<ICoreWebView2WebMessageReceivedEventHandler, kIidWebMessageReceivedHandler,
-                          ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs*>::
-      make([&host](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
+  auto handler =
+      Callback<ICoreWebView2WebMessageReceivedEventHandler, kIidWebMessageReceivedHandler, ICoreWebView2*,
+               ICoreWebView2WebMessageReceivedEventArgs*>::make([&host](ICoreWebView2*,
+                                                                        ICoreWebView2WebMessageReceivedEventArgs*
+                                                                            args) {
         if (args) on_message(host, *args);
         return S_OK;
       });

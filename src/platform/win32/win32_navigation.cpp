@@ -26,18 +26,22 @@ bool keep_page(Host& host, const std::string& uri, bool new_window) {
 }  // namespace
 
 void connect_navigation_policy(Host& host) {
-  auto starting = Callback<ICoreWebView2NavigationStartingEventHandler, kIidNavigationStartingHandler,
-                           ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs*>::
-      make([&host](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
+  auto starting =
+      Callback<ICoreWebView2NavigationStartingEventHandler, kIidNavigationStartingHandler, ICoreWebView2*,
+               ICoreWebView2NavigationStartingEventArgs*>::make([&host](ICoreWebView2*,
+                                                                        ICoreWebView2NavigationStartingEventArgs*
+                                                                            args) {
         LPWSTR raw = nullptr;
         args->get_Uri(&raw);
         if (keep_page(host, take_co_string(raw), false)) args->put_Cancel(TRUE);
         return S_OK;
       });
   // A page never gets a second window.
-  auto new_window = Callback<ICoreWebView2NewWindowRequestedEventHandler, kIidNewWindowRequestedHandler,
-                             ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs*>::
-      make([&host](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
+  auto new_window =
+      Callback<ICoreWebView2NewWindowRequestedEventHandler, kIidNewWindowRequestedHandler, ICoreWebView2*,
+               ICoreWebView2NewWindowRequestedEventArgs*>::make([&host](ICoreWebView2*,
+                                                                        ICoreWebView2NewWindowRequestedEventArgs*
+                                                                            args) {
         LPWSTR raw = nullptr;
         args->get_Uri(&raw);
         args->put_Handled(TRUE);

@@ -1,9 +1,9 @@
 #include "core/link_rule.h"
 #include "platform/win32/win32_host.h"
+#include "platform/win32/win32_variant.h"
 
 // After windows.h, which it needs.
 #include <shellapi.h>
-#include "platform/win32/win32_variant.h"
 
 namespace tekrin::platform {
 namespace {

@@ -110,10 +110,10 @@ void on_view_ready(Host& host) {
   connect_navigation_policy(host);
   const std::string scripts = std::string(kBridgeScript) + "\n" + std::string(kLinkInterceptScript);
   host.view->AddScriptToExecuteOnDocumentCreated(
-      widen(scripts).c_str(),
-      Callback<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler, kIidAddScriptCompletedHandler,
-               HRESULT, LPCWSTR>::make([](HRESULT, LPCWSTR) { return S_OK; })
-          .get());
+      widen(scripts).c_str(), Callback<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler,
+                                       kIidAddScriptCompletedHandler, HRESULT, LPCWSTR>::make([](HRESULT, LPCWSTR) {
+                                return S_OK;
+                              }).get());
   fit_view(host);
   host.controller->put_IsVisible(TRUE);
   host.view->Navigate(widen(app_url(host.context->window.start_path)).c_str());
@@ -140,11 +140,10 @@ HRESULT on_environment(Host& host, HRESULT error, ICoreWebView2Environment* envi
     return S_OK;
   }
   host.environment = ComPtr<ICoreWebView2Environment>::retain(environment);
-  auto handler =
-      Callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, kIidControllerCompletedHandler, HRESULT,
-               ICoreWebView2Controller*>::make([&host](HRESULT e, ICoreWebView2Controller* c) {
-        return on_controller(host, e, c);
-      });
+  auto handler = Callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, kIidControllerCompletedHandler,
+                          HRESULT, ICoreWebView2Controller*>::make([&host](HRESULT e, ICoreWebView2Controller* c) {
+    return on_controller(host, e, c);
+  });
   const HRESULT started = environment->CreateCoreWebView2Controller(host.window, handler.get());
   if (FAILED(started)) fail(host, describe(started));
   return S_OK;
@@ -154,8 +153,8 @@ HRESULT on_environment(Host& host, HRESULT error, ICoreWebView2Environment* envi
 
 bool start_view(Host& host, std::string& error) {
   // By full path: the loader is never looked for along the search path.
-  host.loader = LoadLibraryExW((program_folder() + L"WebView2Loader.dll").c_str(), nullptr,
-                               LOAD_WITH_ALTERED_SEARCH_PATH);
+  host.loader =
+      LoadLibraryExW((program_folder() + L"WebView2Loader.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (!host.loader) {
     error = runtime_installed() ? "WebView2Loader.dll is missing beside the program"
                                 : "the WebView2 runtime is not installed";

@@ -54,8 +54,7 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
       if (host && host->controller) host->controller->MoveFocus(webview2::kMoveFocusProgrammatic);
       return 0;
     case WM_SETTINGCHANGE:
-      if (lparam && lstrcmpW(reinterpret_cast<LPCWSTR>(lparam), L"ImmersiveColorSet") == 0)
-        follow_system_theme(window);
+      if (lparam && lstrcmpW(reinterpret_cast<LPCWSTR>(lparam), L"ImmersiveColorSet") == 0) follow_system_theme(window);
       break;
     case WM_DESTROY:
       if (host && host->controller) host->controller->Close();
