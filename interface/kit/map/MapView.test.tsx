@@ -1,6 +1,6 @@
-import { fireEvent, render, screen } from "@testing-library/react";
+import { act, fireEvent, render, screen } from "@testing-library/react";
 import { CRS, latLng, point } from "leaflet";
-import { beforeAll, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { changeLanguage } from "../localization";
 import { createMarkerIcon } from "./createMarkerIcon";
 import { LazyMapView } from "./LazyMapView";
@@ -15,6 +15,12 @@ const RIYADH: MapPosition = [24.7136, 46.6753];
 function positionAt(centre: MapPosition, dx: number, dy: number) {
   const origin = CRS.EPSG3857.latLngToPoint(latLng(centre[0], centre[1]), 13).round();
   return CRS.EPSG3857.pointToLatLng(origin.add(point(dx, dy)), 13);
+}
+
+/** Where a key's step leads: measured from the pin itself, not from the whole pixel a click lands on. */
+function steppedFrom(start: MapPosition, dx: number, dy: number) {
+  const from = CRS.EPSG3857.latLngToPoint(latLng(start[0], start[1]), 13);
+  return CRS.EPSG3857.pointToLatLng(from.add(point(dx, dy)), 13);
 }
 
 function layerPointOf(latitude: number, longitude: number) {
@@ -148,6 +154,104 @@ describe("MapView clicks and drags", () => {
     expect(onPositionChange).toHaveBeenCalledTimes(takesDrags ? 2 : 1);
     const [latitude, longitude] = onPositionChange.mock.lastCall as [number, number];
     expect(pinTip(container)).toEqual(layerPointOf(latitude, longitude));
+  });
+});
+
+describe("MapView from the keyboard", () => {
+  // A laid-out map, 400 × 300 px, so that it can tell whether the pin is still in view: its centre,
+  // where the pin starts, is at layer point (200, 150).
+  const SIZE = { width: 400, height: 300 };
+  beforeEach(() => {
+    vi.spyOn(HTMLElement.prototype, "clientWidth", "get").mockReturnValue(SIZE.width);
+    vi.spyOn(HTMLElement.prototype, "clientHeight", "get").mockReturnValue(SIZE.height);
+  });
+  afterEach(() => {
+    vi.restoreAllMocks();
+  });
+
+  const mapControl = (name = "Location") => screen.getByRole("application", { name });
+  const startTip = { x: SIZE.width / 2, y: SIZE.height / 2 };
+
+  /** Where the map has panned to: the offset of its moving pane. */
+  function paneOffset(view: HTMLElement) {
+    const pane = view.querySelector<HTMLElement>(".leaflet-map-pane");
+    const moved = pane?.style.transform.match(/translate3d\((-?[\d.]+)px, (-?[\d.]+)px/);
+    if (moved) return { x: Number(moved[1]), y: Number(moved[2]) };
+    return { x: parseFloat(pane?.style.left || "0"), y: parseFloat(pane?.style.top || "0") };
+  }
+
+  it("is one stop in the tab order, named by the pin's label and described by what its keys do", () => {
+    const { container } = renderMap({ markerLabel: "Location" });
+    expect(mapControl()).toHaveAttribute("tabindex", "0");
+    expect(mapControl()).toHaveAccessibleDescription("Arrow keys move the pin");
+    // The map's own panning and the pin would be further stops that do nothing the arrows do not.
+    expect(mapOf(container)).not.toHaveAttribute("tabindex");
+    expect(pinOf(container)).not.toHaveAttribute("tabindex");
+  });
+
+  // prettier-ignore
+  it.each<[string, { key: string; shiftKey?: boolean }[], { x: number; y: number }]>([
+    ["ArrowRight moves the pin east by a step", [{ key: "ArrowRight" }], { x: 10, y: 0 }],
+    ["ArrowLeft moves it west", [{ key: "ArrowLeft" }], { x: -10, y: 0 }],
+    ["ArrowUp moves it north", [{ key: "ArrowUp" }], { x: 0, y: -10 }],
+    ["ArrowDown moves it south", [{ key: "ArrowDown" }], { x: 0, y: 10 }],
+    ["Shift makes the step five times as long", [{ key: "ArrowRight", shiftKey: true }], { x: 50, y: 0 }],
+    ["steps add up", [{ key: "ArrowRight" }, { key: "ArrowRight" }, { key: "ArrowDown" }], { x: 20, y: 10 }],
+  ])("%s, reports where it stands and says so", (_name, presses, step) => {
+    const { container, onPositionChange } = renderMap({ markerLabel: "Location" });
+    for (const press of presses) expect(fireEvent.keyDown(mapControl(), press)).toBe(false);
+
+    const expected = steppedFrom(RIYADH, step.x, step.y);
+    expect(onPositionChange).toHaveBeenCalledTimes(presses.length);
+    const [latitude, longitude] = onPositionChange.mock.lastCall as [number, number];
+    expect(latitude).toBeCloseTo(expected.lat, 5);
+    expect(longitude).toBeCloseTo(expected.lng, 5);
+    expectSixDecimals(latitude);
+    expectSixDecimals(longitude);
+    expect(pinTip(container)).toEqual({ x: startTip.x + step.x, y: startTip.y + step.y });
+    expect(paneOffset(container)).toEqual({ x: 0, y: 0 });
+    expect(screen.getByRole("status")).toHaveTextContent(`Pin at latitude ${latitude}, longitude ${longitude}`);
+  });
+
+  it("pans the map when the pin would leave the view, so the pin stays in sight", () => {
+    const { container } = renderMap({ markerLabel: "Location" });
+    for (let press = 0; press < 30; press += 1) fireEvent.keyDown(mapControl(), { key: "ArrowRight" });
+
+    expect(pinTip(container)).toEqual({ x: startTip.x + 300, y: startTip.y });
+    const inView = pinTip(container).x + paneOffset(container).x;
+    expect(paneOffset(container).x).toBeLessThan(0);
+    expect(inView).toBeGreaterThanOrEqual(0);
+    expect(inView).toBeLessThanOrEqual(SIZE.width);
+  });
+
+  it("leaves other keys and arrows with Ctrl, Alt or Meta to the page", () => {
+    const { container, onPositionChange } = renderMap({ markerLabel: "Location" });
+    for (const press of [
+      { key: "Enter" },
+      { key: "a" },
+      { key: "ArrowRight", ctrlKey: true },
+      { key: "ArrowUp", altKey: true },
+      { key: "ArrowDown", metaKey: true },
+    ]) {
+      expect(fireEvent.keyDown(mapControl(), press)).toBe(true);
+    }
+    expect(onPositionChange).not.toHaveBeenCalled();
+    expect(pinTip(container)).toEqual(startTip);
+    expect(screen.getByRole("status")).toHaveTextContent("");
+  });
+
+  it("says where the pin is in Arabic, with the arrows still pointing as the map does", async () => {
+    await act(() => changeLanguage("ar"));
+    try {
+      const { container, onPositionChange } = renderMap({ markerLabel: "الموقع" });
+      expect(mapControl("الموقع")).toHaveAccessibleDescription("مفاتيح الأسهم تحرّك الدبوس");
+      fireEvent.keyDown(mapControl("الموقع"), { key: "ArrowLeft" });
+      expect(pinTip(container)).toEqual({ x: startTip.x - 10, y: startTip.y });
+      const [latitude, longitude] = onPositionChange.mock.lastCall as [number, number];
+      expect(screen.getByRole("status")).toHaveTextContent(`الدبوس عند خط العرض ${latitude} وخط الطول ${longitude}`);
+    } finally {
+      await act(() => changeLanguage("en"));
+    }
   });
 });
 

@@ -1,7 +1,8 @@
 import "leaflet/dist/leaflet.css";
-import type { LeafletMouseEvent, Marker as LeafletMarker } from "leaflet";
-import { useMemo, useState } from "react";
+import { point, type LeafletMouseEvent, type Map as LeafletMap, type Marker as LeafletMarker } from "leaflet";
+import { useId, useMemo, useRef, useState, type KeyboardEvent } from "react";
 import { MapContainer, Marker, TileLayer, useMapEvents } from "react-leaflet";
+import { useTranslation } from "../localization";
 import { mergeClasses } from "../theme/mergeClasses";
 import { createMarkerIcon, DEFAULT_MARKER_COLOR } from "./createMarkerIcon";
 import { reportedPosition, type MapPosition } from "./position";
@@ -20,6 +21,18 @@ export interface MapViewProps {
 }
 
 export const MAP_FRAME_CLASSES = "h-[300px] w-full overflow-hidden rounded-md border";
+
+// How far an arrow key moves the pin on the screen, in pixels; Shift moves it further.
+export const KEY_STEP_PIXELS = 10;
+export const SHIFTED_KEY_STEP_PIXELS = 50;
+
+// Arrows move the pin on the map, which is never mirrored: left is west in both directions.
+const ARROWS: Readonly<Record<string, readonly [number, number]>> = {
+  ArrowUp: [0, -1],
+  ArrowDown: [0, 1],
+  ArrowLeft: [-1, 0],
+  ArrowRight: [1, 0],
+};
 
 function ClickReporter({ onClick }: { onClick: (event: LeafletMouseEvent) => void }) {
   useMapEvents({ click: onClick });
@@ -44,10 +57,31 @@ export function MapView({
     setPin([latitude, longitude]);
   }
   const icon = useMemo(() => createMarkerIcon(markerColor), [markerColor]);
+  const { t } = useTranslation();
+  const map = useRef<LeafletMap>(null);
+  const hintId = useId();
+  const [announced, setAnnounced] = useState("");
 
   function report(moved: MapPosition) {
     setPin(moved);
     onPositionChange(moved[0], moved[1]);
+  }
+
+  function moveWithKey(event: KeyboardEvent<HTMLDivElement>) {
+    const arrow = ARROWS[event.key];
+    const view = map.current;
+    if (!arrow || !view || event.ctrlKey || event.altKey || event.metaKey) return;
+    // Otherwise the page or the dialog around the map would scroll as well.
+    event.preventDefault();
+    const step = event.shiftKey ? SHIFTED_KEY_STEP_PIXELS : KEY_STEP_PIXELS;
+    const zoomShown = view.getZoom();
+    const from = view.project([pin[0], pin[1]], zoomShown);
+    const to = view.unproject(from.add(point(arrow[0] * step, arrow[1] * step)), zoomShown);
+    const moved = reportedPosition(to.lat, to.lng);
+    report(moved);
+    // At once, not gliding: the next press starts from where this one left the view.
+    view.panInside([moved[0], moved[1]], { animate: false });
+    setAnnounced(t("common.map.pinAt", { latitude: moved[0], longitude: moved[1] }));
   }
 
   const markerEvents = {
@@ -58,8 +92,31 @@ export function MapView({
   };
 
   return (
-    <div data-slot="map-view" className={mergeClasses(MAP_FRAME_CLASSES, className)}>
-      <MapContainer center={[latitude, longitude]} zoom={zoom} scrollWheelZoom={false} className="size-full rounded-md">
+    // The frame is the pin's keyboard control: one stop in the tab order, arrows move the pin, and
+    // what the pin reads now is said politely. The map's own arrow panning would fight it, so it is off.
+    <div
+      data-slot="map-view"
+      role="application"
+      tabIndex={0}
+      aria-label={markerLabel}
+      aria-describedby={hintId}
+      onKeyDown={moveWithKey}
+      className={mergeClasses(MAP_FRAME_CLASSES, className)}
+    >
+      <span id={hintId} className="sr-only">
+        {t("common.map.keys")}
+      </span>
+      <span role="status" className="sr-only">
+        {announced}
+      </span>
+      <MapContainer
+        ref={map}
+        center={[latitude, longitude]}
+        zoom={zoom}
+        scrollWheelZoom={false}
+        keyboard={false}
+        className="size-full rounded-md"
+      >
         <TileLayer url={TILE_URL_TEMPLATE} subdomains={TILE_SUBDOMAINS} attribution={TILE_ATTRIBUTION} />
         <ClickReporter onClick={(event) => report(reportedPosition(event.latlng.lat, event.latlng.lng))} />
         {/* The map library reads the name only when the pin is made, so a new name makes a new pin. */}
@@ -68,6 +125,7 @@ export function MapView({
           position={[pin[0], pin[1]]}
           icon={icon}
           draggable={draggable}
+          keyboard={false}
           eventHandlers={markerEvents}
           title={markerLabel}
           alt={markerLabel}
