@@ -108,9 +108,9 @@ export function FieldSection() {
           <Input disabled placeholder={t("auth.usernamePlaceholder")} />
         </div>
         <div className="flex flex-col gap-2">
-          <Label>{t("organization.emergencyRooms.form.hospital.label")}</Label>
+          <Label htmlFor="gallery-hospital">{t("organization.emergencyRooms.form.hospital.label")}</Label>
           <Select value={hospital} onValueChange={setHospital} dir={direction}>
-            <SelectTrigger data-testid="hospital-select">
+            <SelectTrigger id="gallery-hospital" data-testid="hospital-select">
               <SelectValue placeholder={t("organization.emergencyRooms.form.hospital.placeholder")} />
             </SelectTrigger>
             <SelectContent dir={direction}>
@@ -122,7 +122,7 @@ export function FieldSection() {
             </SelectContent>
           </Select>
           <Select dir={direction}>
-            <SelectTrigger>
+            <SelectTrigger aria-label={t("er.patients.filters.status.placeholder")}>
               <SelectValue placeholder={t("er.patients.filters.status.placeholder")} />
             </SelectTrigger>
             <SelectContent dir={direction}>

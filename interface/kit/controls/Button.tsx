@@ -41,14 +41,14 @@ export const buttonVariants = cva(
           "text-success-700 hover:bg-success-50 hover:text-success-700 active:bg-success-50 active:text-success-700",
         "error-solid": `${solid} bg-error-500 border-error-600 hover:bg-error-525 active:bg-error-550`,
         "error-outline":
-          "border border-error-500 text-error-500 hover:bg-error-50 hover:text-error-650 active:bg-error-100 active:text-error-700",
+          "border border-error-500 text-error-525 hover:bg-error-50 hover:text-error-650 active:bg-error-100 active:text-error-700",
         "error-ghost":
           "text-error-600 hover:bg-error-50 hover:text-error-650 active:bg-error-100 active:text-error-700",
         "warning-solid": `${solid} bg-warning-600 border-warning-650 hover:bg-warning-650 active:bg-warning-700`,
         "warning-outline":
-          "border border-warning-600 text-warning-600 hover:bg-warning-50 hover:text-warning-650 active:bg-warning-100 active:text-warning-700",
+          "border border-warning-600 text-warning-650 hover:bg-warning-50 hover:text-warning-650 active:bg-warning-100 active:text-warning-700",
         "warning-ghost":
-          "text-warning-600 hover:bg-warning-50 hover:text-warning-650 active:bg-warning-100 active:text-warning-700",
+          "text-warning-650 hover:bg-warning-50 hover:text-warning-650 active:bg-warning-100 active:text-warning-700",
         "info-solid": `${solid} bg-info-650 border-info-700 hover:bg-info-700 active:bg-info-700`,
         "info-outline":
           "border border-info-650 text-info-650 hover:bg-info-50 hover:text-info-650 active:bg-info-100 active:text-info-700",

@@ -38,7 +38,7 @@ export function TableRow({ className, ...props }: ComponentProps<"tr">) {
     <tr
       data-slot="table-row"
       className={mergeClasses(
-        "border-b border-dashed transition-colors hover:bg-neutral-50/50 data-[state=selected]:bg-neutral-100/50 dark:data-[state=selected]:bg-neutral-700/50",
+        "border-b border-dashed transition-colors hover:bg-neutral-50/50 data-[state=selected]:bg-neutral-50 dark:data-[state=selected]:bg-neutral-700/50",
         className,
       )}
       {...props}

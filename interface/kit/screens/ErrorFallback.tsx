@@ -13,12 +13,13 @@ function messageOf(error: unknown): string {
   return String(error);
 }
 
-// Fixed English in both languages: this screen must work even when the texts do not.
+// Fixed English in both languages: this screen must work even when the texts do not. It takes the
+// whole page in place of the screen that failed, so it is the page's main part, marked English.
 export function ErrorFallback({ error, resetErrorBoundary }: ErrorFallbackProps) {
   return (
-    <div role="alert" className="flex min-h-screen flex-col items-center justify-center p-4">
-      <div className="max-w-[60vw] rounded-standard bg-white p-4 shadow-sm">
-        <h2 className="mb-4 text-2xl font-bold text-error-500">Something went wrong</h2>
+    <main lang="en" dir="ltr" className="flex min-h-screen flex-col items-center justify-center p-4">
+      <div role="alert" className="max-w-[60vw] rounded-standard bg-white p-4 shadow-sm">
+        <h1 className="mb-4 text-2xl font-bold text-error-500">Something went wrong</h1>
         <pre className="mb-4 rounded-standard bg-neutral-50 p-4 text-sm whitespace-pre-wrap shadow-inner">
           {messageOf(error)}
         </pre>
@@ -38,6 +39,6 @@ export function ErrorFallback({ error, resetErrorBoundary }: ErrorFallbackProps)
           {SUPPORT_EMAIL}
         </p>
       </div>
-    </div>
+    </main>
   );
 }

@@ -69,6 +69,7 @@ const screenPairs: Pair[] = [
   { where: "active tab underline", fore: "secondary-900", back: "white", kind: "edge" },
   { where: "dialog description", fore: "neutral-500", back: "white", kind: "text" },
   { where: "table caption", fore: "neutral-500", back: "white", kind: "text" },
+  { where: "row action on a selected row", fore: "secondary-900", back: "neutral-50", kind: "text" },
   { where: "not-found Go Home link", fore: "secondary-900", back: "neutral-50", kind: "text" },
   { where: "not-found text", fore: "neutral-800", back: "neutral-50", kind: "text" },
   { where: "landing role choice", fore: "neutral-500", back: "neutral-50", kind: "large" },
