@@ -15,10 +15,15 @@ const nodeTests = [
   "core/api/areaCall.test.ts",
   "core/auth/AuthService.test.ts",
   "core/auth/accessRules.test.ts",
+  "emergency_room/caseForm.test.ts",
+  "emergency_room/patients/minuteTicker.test.ts",
+  "emergency_room/physicianForm.test.ts",
   "kit/localization/dictionaries.test.ts",
+  "kit/pagination/pageWithinList.test.ts",
   "kit/theme/contrast.test.ts",
   "kit/theme/mergeClasses.test.ts",
   "layers.test.ts",
+  "organization/accounts/accountSchemas.test.ts",
 ];
 
 export default defineConfig({
