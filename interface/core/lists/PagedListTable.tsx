@@ -38,7 +38,7 @@ export function PagedListTable({
   return (
     <>
       {notCurrent && (
-        <p role="status" className="text-sm font-medium text-warning-600">
+        <p role="status" className="text-sm font-medium text-warning-650">
           {notCurrentText}
         </p>
       )}

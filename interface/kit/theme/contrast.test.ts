@@ -81,7 +81,7 @@ const screenPairs: Pair[] = [
   { where: "arrivals count", fore: "white", back: "warning-600", kind: "text" },
   { where: "language choice", fore: "neutral-500", back: "white", kind: "large" },
   { where: "language choice hovered", fore: "emerald-700", back: "emerald-50/20", kind: "large" },
-  { where: "list warning line", fore: "warning-600", back: "white", kind: "text" },
+  { where: "list warning line", fore: "warning-650", back: "neutral-50", kind: "text" },
   { where: "case flag", fore: "warning-700", back: "white", kind: "text" },
   { where: "case flag edge", fore: "warning-600", back: "white", kind: "edge" },
   { where: "stat card", fore: "secondary-700", back: "white", kind: "large" },
