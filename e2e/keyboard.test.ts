@@ -89,6 +89,23 @@ async function roomRecord(userName: string) {
   return answer.body.data.find((room) => room.userName === userName);
 }
 
+interface CaseRecord {
+  id: number;
+  status: string;
+  queueNumber: number | null;
+  patient: { nationalId: string | null } | null;
+}
+
+async function caseRecord(nationalId: string) {
+  const answer = await callService<CaseRecord[]>(
+    serviceUrl,
+    "GET",
+    "/api/emergency-room/emergency-cases?page=1&limit=100&status=ADMITTED",
+    { token: roomToken },
+  );
+  return answer.body.data.find((emergencyCase) => emergencyCase.patient?.nationalId === nationalId);
+}
+
 async function physicianRecord(drName: string) {
   const answer = await callService<{ drName: string; specialtyName: string }[]>(
     serviceUrl,
@@ -170,13 +187,16 @@ async function signIn(account: { userName: string; password: string }, landing: 
   await page.keyboard.type(account.password);
   await page.keyboard.press("Enter");
   await page.waitForURL((url) => url.pathname === landing);
+  // The new screen's heading takes the focus, so a screen reader says where the sign-in led.
+  await eventually(async () => (await focused()).tag).toBe("h1");
   const session = await page.evaluate(() => JSON.parse(localStorage.getItem("auth-storage") ?? "{}").state);
   secrets.add(session.accessToken);
   secrets.add(session.refreshToken);
 }
 
 async function goByNavigation(path: string) {
-  await tabTo(`the navigation entry ${path}`, (focus) => focus.href === path);
+  // From the screen's heading the sidebar lies behind.
+  await tabTo(`the navigation entry ${path}`, (focus) => focus.href === path, true);
   await page.keyboard.press("Enter");
   await page.waitForURL((url) => url.pathname === path);
   // The new screen's sidebar is drawn afresh; its entry keeps the focus rather than the page's start.
@@ -184,13 +204,13 @@ async function goByNavigation(path: string) {
 }
 
 /** "?" lists the screen's shortcuts; Escape closes the list and gives the focus back. */
-async function checkShortcutList(language: Language) {
+async function checkShortcutList(language: Language, actions = ["search", "create", "help"]) {
   const before = await focused();
   await page.keyboard.press("?");
   const list = page.getByRole("dialog", { name: text(language, "shortcuts.title") });
   await list.waitFor();
   await eventually(() => list.locator("dd").allTextContents()).toEqual(
-    ["search", "create", "help"].map((action) => text(language, `shortcuts.${action}`)),
+    actions.map((action) => text(language, `shortcuts.${action}`)),
   );
   await page.keyboard.press("Escape");
   await list.waitFor({ state: "detached" });
@@ -226,7 +246,8 @@ async function reachEdit(editLabel: string, deleteLabel: string) {
 /** Signing out lands on the start page with no session kept. */
 async function signOut(language: Language) {
   const logout = text(language, "auth.logout");
-  await tabTo(logout, (focus) => focus.text === logout && focus.inDialog === "");
+  // The focus is in the screen's content; the sidebar, with its sign-out at the end, lies behind it.
+  await tabTo(logout, (focus) => focus.text === logout && focus.inDialog === "", true);
   await page.keyboard.press("Enter");
   await page.waitForURL((url) => url.pathname === "/");
   await eventually(() =>
@@ -289,6 +310,11 @@ describe.each(LANGUAGES)("the keyboard alone (%s)", (language) => {
     await confirmDeletion(text(language, "organization.emergencyRooms.delete.confirm"));
     await eventually(() => roomRecord(userName)).toBeUndefined();
     await eventually(() => page.locator("tbody").textContent()).not.toContain(userName);
+    // The list found only that record: the focus waits in the search box, not at the page's start.
+    await eventually(focused).toMatchObject({
+      tag: "input",
+      label: text(language, "organization.emergencyRooms.search"),
+    });
 
     await signOut(language);
   });
@@ -322,6 +348,84 @@ describe.each(LANGUAGES)("the keyboard alone (%s)", (language) => {
     await confirmDeletion(text(language, "er.physicians.delete.confirm"));
     await eventually(() => physicianRecord(drName)).toBeUndefined();
     await eventually(() => page.locator("tbody").textContent()).not.toContain(drName);
+    await eventually(focused).toMatchObject({
+      tag: "input",
+      label: text(language, "er.physicians.search.placeholder"),
+    });
+
+    await signOut(language);
+  });
+
+  it("runs the emergency room's cases: sign in, filter with /, edit, delete, sign out", async () => {
+    const admitted = text(language, "er.patients.filters.status.ADMITTED");
+
+    await openSignIn("/er/login", language);
+    await signIn(ROOM, "/er/reports");
+    await goByNavigation("/er/patients");
+    await page.locator("tbody tr").first().waitFor();
+    // The case list has no create form; its "/" goes to the filters, which is how a case is found there.
+    await checkShortcutList(language, ["filters", "help"]);
+
+    await page.keyboard.press("/");
+    expect(await focused()).toMatchObject({
+      tag: "button",
+      label: text(language, "er.patients.filters.status.placeholder"),
+    });
+    // Open the filter: the chosen "All Statuses" has the focus; step down to "Admitted" and take it.
+    await page.keyboard.press("Enter");
+    await page.getByRole("listbox").waitFor();
+    await eventually(async () => (await focused()).text).toBe(text(language, "er.patients.filters.status.all"));
+    const passed: string[] = [];
+    while ((await focused()).text !== admitted) {
+      if (passed.length > 7) throw new Error(`ArrowDown never reached ${admitted}; passed ${passed.join(" | ")}`);
+      await page.keyboard.press("ArrowDown");
+      passed.push((await focused()).text);
+    }
+    await page.keyboard.press("Enter");
+    await page.getByRole("listbox").waitFor({ state: "detached" });
+    await eventually(() => page.locator("tbody tr td:nth-child(3)").allTextContents()).toEqual(
+      expect.arrayContaining([expect.stringContaining(admitted)]),
+    );
+    await eventually(async () =>
+      (await page.locator("tbody tr td:nth-child(3)").allTextContents()).every((status) => status.includes(admitted)),
+    ).toBe(true);
+
+    // A case the service can be asked about (one with a national ID) that has a row after it.
+    const rows = await page
+      .locator("tbody tr")
+      .evaluateAll((found) =>
+        found.map((row) => [...row.querySelectorAll("td")].map((cell) => cell.textContent ?? "")),
+      );
+    const chosen = rows.findIndex(
+      ([rowName, rowNationalId], index) =>
+        rowNationalId !== "N/A" && index + 1 < rows.length && rows.filter(([other]) => other === rowName).length === 1,
+    );
+    expect(chosen).toBeGreaterThanOrEqual(0);
+    const [name, nationalId] = rows[chosen];
+    const nextName = rows[chosen + 1][0];
+    const editLabel = text(language, "er.patients.actions.edit", { name });
+    const deleteLabel = text(language, "er.patients.actions.delete", { name });
+    await tabTo(editLabel, (focus) => focus.label === editLabel);
+
+    await page.keyboard.press("Enter");
+    const editor = page.getByRole("dialog");
+    await editor.locator("input[name=queueNumber]").waitFor();
+    await tabTo("the queue number", (focus) => focus.name === "queueNumber" && focus.inDialog === "dialog");
+    const queueNumber = language === "en" ? 41 : 42;
+    await replaceText(String(queueNumber));
+    await page.keyboard.press("Enter");
+    await editor.waitFor({ state: "detached" });
+    await eventually(async () => (await caseRecord(nationalId))?.queueNumber).toBe(queueNumber);
+    await eventually(async () => (await focused()).label).toBe(editLabel);
+
+    await page.keyboard.press("Tab");
+    expect((await focused()).label).toBe(deleteLabel);
+    await confirmDeletion(text(language, "er.patients.delete.confirm"));
+    await eventually(() => caseRecord(nationalId)).toBeUndefined();
+    // The row that took the deleted one's place has the focus, on its first action.
+    await eventually(async () => (await focused()).label).toBe(
+      text(language, "er.patients.actions.edit", { name: nextName }),
+    );
 
     await signOut(language);
   });
