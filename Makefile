@@ -41,11 +41,18 @@ interface/dist/index.html: $(interface_inputs) build/interface-settings | bootst
 build/build.ninja: | bootstrap-debian
 	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 
+# make test adds its programs to the two builds, so the test programs that need no
+# interface compile while npm installs, and the rest beside the desktop program.
+early_programs := tekrin-service
+native_programs := tekrin-desktop tekrin-service
+test: early_programs += early-test-programs
+test: native_programs += test-programs
+
 service-program: build/build.ninja
-	@cmake --build build --target tekrin-service
+	@cmake --build build --target $(early_programs)
 
 native: service-program interface/dist/index.html
-	@cmake --build build --target tekrin-desktop tekrin-service
+	@cmake --build build --target $(native_programs)
 
 # The Windows program, cross-built with mingw-w64: build-windows/tekrin-desktop.exe.
 windows: interface/dist/index.html
@@ -54,9 +61,9 @@ windows: interface/dist/index.html
 run: build
 	@ARRIVALS='$(ARRIVALS)' scripts/run
 
+# The browser flows take the interface just built for the desktop program instead of building it again.
 test: build
-	@cmake --build build --target test-programs
-	@scripts/test
+	@TEKRIN_E2E_INTERFACE=interface/dist TEKRIN_E2E_INTERFACE_URL='$(SERVICE_URL)' scripts/test
 
 bench: build
 	@cmake --build build --target bench-programs
