@@ -1,6 +1,6 @@
 import { spawn, spawnSync, type ChildProcess } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, renameSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
+import { cpSync, existsSync, mkdtempSync, readFileSync, renameSync, writeFileSync } from "node:fs";
+import { join, resolve } from "node:path";
 import { projectRoot } from "./paths";
 
 // The address the shared build carries until a copy is pointed at a real service.
@@ -47,6 +47,20 @@ export function startTemplateBuild(run: string): ChildProcess {
     else writeFileSync(failureOf(run), `interface build ended with ${code ?? signal}:\n${output}`);
   });
   return child;
+}
+
+/**
+ * Takes an interface just built from these sources (`make test` builds one for the desktop
+ * program) as the run's template instead of building the same again; it carries the service
+ * address it was built with where a template of our own carries the stand-in. Copied, so a
+ * rebuild meanwhile cannot reach the files under test.
+ */
+export function adoptTemplate(run: string, built: string): void {
+  const source = resolve(projectRoot, built);
+  if (!existsSync(join(source, "index.html"))) throw new Error(`no built interface in ${source}`);
+  const staging = mkdtempSync(join(run, "staging-"));
+  cpSync(source, staging, { recursive: true });
+  renameSync(staging, templateOf(run));
 }
 
 /** The run's built interface, once its background build has finished. */

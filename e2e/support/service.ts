@@ -3,7 +3,7 @@ import { cpSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, wri
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { inject } from "vitest";
-import { STAND_IN_URL, templateReady } from "./interfaceTemplate";
+import { templateReady } from "./interfaceTemplate";
 import { buildDir, serviceProgram } from "./paths";
 
 export interface RunningService {
@@ -75,6 +75,7 @@ export async function startService(port: number, extraOptions: string[] = []): P
 export async function buildInterfaceFor(serviceUrl: string): Promise<string> {
   // Built once per run of the suite (each build took about 15 s of the two cores).
   const template = await templateReady(inject("interfaceTemplateDir"));
+  const standIn = inject("interfaceTemplateUrl");
   const outDir = mkdtempSync(join(tmpdir(), "tekrin-interface-"));
   cpSync(template, outDir, { recursive: true });
   let pointed = 0;
@@ -82,12 +83,12 @@ export async function buildInterfaceFor(serviceUrl: string): Promise<string> {
     if (!entry.isFile() || !/\.(js|html)$/.test(entry.name)) continue;
     const file = join(entry.parentPath, entry.name);
     const text = readFileSync(file, "utf8");
-    if (!text.includes(STAND_IN_URL)) continue;
-    writeFileSync(file, text.replaceAll(STAND_IN_URL, serviceUrl));
+    if (!text.includes(standIn)) continue;
+    writeFileSync(file, text.replaceAll(standIn, serviceUrl));
     pointed += 1;
   }
   // A bundle that no longer carries the address as one string would keep calling nowhere.
   if (pointed === 0)
-    throw new Error(`the built interface does not hold ${STAND_IN_URL}; it cannot be pointed at ${serviceUrl}`);
+    throw new Error(`the built interface does not hold ${standIn}; it cannot be pointed at ${serviceUrl}`);
   return outDir;
 }
