@@ -1,6 +1,6 @@
 import type { Page, Response } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { callService, saveScreenshot, type BrowserSession, type Envelope } from "./support";
+import { callService, expectNoAxeViolations, saveScreenshot, type BrowserSession, type Envelope } from "./support";
 import { ARRIVALS_WATCH_QUERY, expectCleanConsole, openFlowSite, type FlowSite } from "./support/flowSite";
 
 const ROOM = { userName: "er-central", password: "er-central-password" };
@@ -241,6 +241,7 @@ describe("new cases reach a desk whose window is hidden", () => {
         : `${number} ${words}, expected ${expected}`;
     };
     await eventually(counted).toBe("as expected");
+    await expectNoAxeViolations(page, "the count on Patients, alerts on (English)");
   });
 
   it("opens the cases screen from the notification, clears the count and points out the new rows", async () => {
@@ -259,6 +260,9 @@ describe("new cases reach a desk whose window is hidden", () => {
     expect(await page.locator("tbody tr.new-arrival td:first-child").allTextContents()).toEqual(
       Array.from({ length: marked }, () => expect.stringMatching(/^New./)),
     );
+    expect(await page.getByRole("button", { name: "Mute alerts" }).getAttribute("aria-pressed")).toBe("false");
+    expect(await page.locator("tbody [data-wait=veryLong]").first().textContent()).toContain("Very long wait");
+    await expectNoAxeViolations(page, "the new rows and waiting times, alerts on (English)");
     await saveScreenshot(page, "arrivals-highlighted-rows-en");
   });
 
@@ -288,6 +292,7 @@ describe("new cases reach a desk whose window is hidden", () => {
     expect(await patientsEntry().textContent()).toMatch(/\((New case|\d+ new cases) awaiting response\)$/);
 
     await setHidden(false);
+    await expectNoAxeViolations(page, "the count on Patients, alerts muted (English)");
     await saveScreenshot(page, "arrivals-navigation-count-en");
   });
 
@@ -298,12 +303,30 @@ describe("new cases reach a desk whose window is hidden", () => {
       /\((حالة جديدة|حالتان جديدتان|\d+ حالات? جديدة) بانتظار الرد\)/,
     );
     expect(await page.getByRole("button", { name: "كتم التنبيهات" }).getAttribute("aria-pressed")).toBe("true");
+    await expectNoAxeViolations(page, "the count on Patients, alerts muted (Arabic)");
     await saveScreenshot(page, "arrivals-navigation-count-ar");
 
     await patientsEntry().click();
     await page.locator("tbody tr.new-arrival").first().waitFor();
     expect(await page.locator("tbody tr.new-arrival td:first-child").first().textContent()).toMatch(/^جديدة/);
     expect(await entryCount().count()).toBe(0);
+    await expectNoAxeViolations(page, "the new rows and waiting times (Arabic)");
     await saveScreenshot(page, "arrivals-highlighted-rows-ar");
+  });
+
+  it("reads the long and very long waits as text in both languages", async () => {
+    // A quarter of an hour on the page's clock makes the newest cases long waits, the older very long ones.
+    await page.clock.fastForward(16 * 60_000);
+    const notes = (level: string) => page.locator(`tbody [data-wait=${level}]`);
+    await eventually(() => notes("long").count()).toBeGreaterThan(0);
+    expect(await notes("long").first().textContent()).toMatch(/\d دانتظار طويل$/);
+    expect(await notes("veryLong").first().textContent()).toMatch(/انتظار طويل جدًا$/);
+    await expectNoAxeViolations(page, "long and very long waits (Arabic)");
+
+    await page.getByRole("button", { name: "English" }).click();
+    await page.waitForFunction(() => document.documentElement.lang === "en");
+    await eventually(() => notes("long").first().textContent()).toMatch(/Long wait$/);
+    expect(await notes("veryLong").first().textContent()).toMatch(/Very long wait$/);
+    await expectNoAxeViolations(page, "long and very long waits (English)");
   });
 });

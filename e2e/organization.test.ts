@@ -398,6 +398,7 @@ describe("the emergency-room accounts in Chromium against the local service", ()
     await page.keyboard.press("Enter");
     await toasts().filter({ hasText: "Emergency room deleted successfully" }).waitFor();
     await eventually(bodyRows).toEqual([["No Results Found"]]);
+    await expectNoAxeViolations(page, "the emptied accounts list with its notice in English");
     expect(await roomNamed(NEW_ROOM.userName)).toBeUndefined();
 
     expect((await call("GET", "/api/emergency-room/profile", stored.accessToken)).status).toBe(401);
@@ -425,6 +426,7 @@ describe("the emergency-room accounts in Chromium against the local service", ()
       "حدث خطأ: اسم المستخدم مستخدم بالفعل",
     ]);
     await saveScreenshot(page, "organization-create-taken-name-ar");
+    await expectNoAxeViolations(page, "the create dialog refused for a taken name, with its notices, in Arabic");
     expect(await dialog.isVisible()).toBe(true);
     expect(await dialog.getByPlaceholder("أدخل اسم المستخدم").inputValue()).toBe("er-central");
     expect(await dialog.getByPlaceholder("أدخل كلمة المرور").inputValue()).toBe(TAKEN_PASSWORD);
@@ -484,6 +486,7 @@ describe("the emergency-room accounts in Chromium against the local service", ()
       expect(await bodyRows()).toEqual([[`حدث خطأ: ${failure}`]]);
       expect(await page.getByRole("button", { name: "الصفحة التالية" }).count()).toBe(0);
       await saveScreenshot(page, "organization-rooms-list-failed-ar");
+      await expectNoAxeViolations(page, "the accounts list that could not load, with its notices, in Arabic");
     } finally {
       await page.unroute(isList, refuse);
     }

@@ -313,6 +313,7 @@ describe("the physicians of er-central in Chromium against the local service", (
     await page.keyboard.press("Enter");
     await toasts().filter({ hasText: words.deleted }).waitFor();
     await eventually(bodyRows).toEqual([[words.noResults]]);
+    await expectNoAxeViolations(page, `the emptied physicians list with its notice (${language})`);
     expect(await offeredNames()).not.toContain(renamed);
     await chooseLanguage("en");
   });
@@ -336,6 +337,7 @@ describe("the physicians of er-central in Chromium against the local service", (
       await notCurrentMark().waitFor();
       expect(await namesShown()).toEqual([...DEMO]);
       await saveScreenshot(page, "physicians-list-not-current-en");
+      await expectNoAxeViolations(page, "the physicians list marked not current in English");
     } finally {
       await page.unroute(isList, refuse);
     }
@@ -376,6 +378,7 @@ describe("the physicians of er-central in Chromium against the local service", (
       expect(await bodyRows()).toEqual([[`فشل في تحميل الأطباء: ${failure}`]]);
       expect(await page.getByText("لا توجد نتائج").count()).toBe(0);
       await saveScreenshot(page, "physicians-list-failed-ar");
+      await expectNoAxeViolations(page, "the physicians list that could not load, with its notices, in Arabic");
     } finally {
       await page.unroute(isList, refuse);
     }
