@@ -50,8 +50,13 @@ add_custom_command(OUTPUT ${packer}
 set(TEKRIN_INTERFACE_DIST "${CMAKE_SOURCE_DIR}/interface/dist" CACHE PATH "Build output of the interface")
 set(generated ${CMAKE_BINARY_DIR}/generated/asset_table.cpp)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/generated)
+# The packed files are kept beside the program: the Wine tests compare its
+# answers with them even after interface/dist has been built again.
+set(packed ${CMAKE_BINARY_DIR}/packed-interface)
 add_custom_command(OUTPUT ${generated}
-  COMMAND ${packer} ${TEKRIN_INTERFACE_DIST} ${CMAKE_SOURCE_DIR}/icons/128x128.png ${generated}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${packed}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${TEKRIN_INTERFACE_DIST} ${packed}
+  COMMAND ${packer} ${packed} ${CMAKE_SOURCE_DIR}/icons/128x128.png ${generated}
   DEPENDS ${packer} ${TEKRIN_INTERFACE_DIST}/index.html ${CMAKE_SOURCE_DIR}/icons/128x128.png
   COMMENT "Packing the interface into the asset table"
   VERBATIM)

@@ -145,8 +145,8 @@ void print_icons(HMODULE module) {
     const auto* bytes = static_cast<const unsigned char*>(LockResource(LoadResource(module, image)));
     const DWORD size = SizeofResource(module, image);
     // A running checksum stands for the bytes, to compare with icons/icon.ico.
-    unsigned long long sum = 1469598103934665603ULL;
-    for (DWORD k = 0; k < size; ++k) sum = (sum ^ bytes[k]) * 1099511628211ULL;
+    unsigned long long sum = 0xcbf29ce484222325ULL;
+    for (DWORD k = 0; k < size; ++k) sum = (sum ^ bytes[k]) * 0x100000001b3ULL;
     std::printf("icon %dx%d bytes=%lu fnv=%016llx\n", entries[i].width ? entries[i].width : 256,
                 entries[i].height ? entries[i].height : 256, static_cast<unsigned long>(size), sum);
   }
