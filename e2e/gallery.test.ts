@@ -4,6 +4,7 @@ import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import {
   buildGallery,
+  expectNoAxeViolations,
   galleryDist,
   openSite,
   ensureInterfaceBuilt,
@@ -16,6 +17,14 @@ import {
 } from "./support";
 
 const sections = ["type", "buttons", "fields", "tables", "tabs", "badges", "notifications", "screens"];
+
+// The loading, error and not-found screens are whole pages, shown here side by side in frames: a main
+// landmark inside the gallery's own, and more than one on the page, which only a demo page has. They
+// are checked where the program shows them; the page-wide count of main landmarks sees them anyway.
+const galleryAxeScope = {
+  exclude: ["[data-testid=fallback-frame]", "[data-testid=boundary-frame]", "[data-testid=not-found-frame]"],
+  skipRules: ["landmark-no-duplicate-main"],
+};
 
 let server: StaticServer;
 let browser: BrowserSession;
@@ -185,6 +194,7 @@ describe("the kit gallery in Chromium", () => {
     });
     expect(Math.abs(widths.zain - widths.serif)).toBeGreaterThan(5);
 
+    await expectNoAxeViolations(page, "the kit gallery in Arabic", galleryAxeScope);
     await saveScreenshot(page, "gallery-ar");
     for (const section of sections) await saveElementScreenshot(page.getByTestId(section), `gallery-ar-${section}`);
   });
@@ -241,6 +251,7 @@ describe("the kit gallery in Chromium", () => {
     const close = await box("[role=dialog] button:has(.sr-only)");
     const frame = await box("[role=dialog]");
     expect(frame.right - close.right).toBeCloseTo(16, 0);
+    await expectNoAxeViolations(page, "the kit gallery's dialog in Arabic", galleryAxeScope);
     await saveScreenshot(page, "gallery-ar-dialog", { fullPage: false });
     await page.keyboard.press("Escape");
     await dialog.waitFor({ state: "detached" });
@@ -273,6 +284,7 @@ describe("the kit gallery in Chromium", () => {
     await page.getByTestId("gallery-header").waitFor();
     expect(await page.evaluate(() => document.documentElement.dir)).toBe("ltr");
     expect((await fontsInUse()).loaded).toEqual(["200", "300", "400", "700", "800", "900"]);
+    await expectNoAxeViolations(page, "the kit gallery in English", galleryAxeScope);
     await saveScreenshot(page, "gallery-en");
     for (const section of sections) await saveElementScreenshot(page.getByTestId(section), `gallery-en-${section}`);
   });

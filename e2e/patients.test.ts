@@ -420,6 +420,7 @@ describe("an update or a delete reaches the case it was meant for", () => {
     try {
       await dialog.getByRole("button", { name: "Update Case" }).click();
       await dialog.getByText(/^Invalid enum value\. Expected .*, received 'AWAITING_RESPONSE'$/).waitFor();
+      await expectNoAxeViolations(page, "the case edit dialog refusing an unchosen status in English");
       await choose(dialog, page, "Case Status", "Rejected");
       await dialog.getByRole("button", { name: "Update Case" }).click();
       await toasts().filter({ hasText: "Case updated successfully" }).waitFor();
@@ -678,6 +679,7 @@ describe("an outage of the service", () => {
     await notCurrentMark().waitFor();
     expect(await nationalIdsShown()).toEqual(shown);
     await saveScreenshot(page, "patients-list-not-current-en");
+    await expectNoAxeViolations(page, "the case list marked not current in English");
     // Three failed polls, one notice: the list went from working to failing once.
     const outage = (await toastLog()).slice(notices);
     expect(outage).toHaveLength(1);
@@ -701,6 +703,7 @@ describe("an outage of the service", () => {
       expect(await bodyRows()).toEqual([[text]]);
       expect(await page.getByText(language === "ar" ? "لا توجد نتائج" : "No Results Found").count()).toBe(0);
       await saveScreenshot(page, `patients-list-failed-${language}`);
+      await expectNoAxeViolations(page, `the case list that could not load (${language})`);
     }
 
     await restartService(backup);

@@ -376,6 +376,7 @@ describe("the organization's home and reports in Chromium against the local serv
           [totalCasesToday, totalPatientsWaitingInQueue, totalCasesThisWeek].map(String),
         );
         await screenshot(page(), `reports-organization-no-data-${language}`);
+        await expectNoAxeViolations(page(), `the organization reports with no days (${language})`);
       }
     } finally {
       await page().unroute(isOverview, withoutDays);
@@ -403,6 +404,7 @@ describe("the organization's home and reports in Chromium against the local serv
       }).toEqual(["Error loading dashboard data"]);
       expect(await roomSections().count()).toBe(0);
       await screenshot(page(), "reports-dashboard-failed-en");
+      await expectNoAxeViolations(page(), "the dashboard with a hospital that could not load in English");
       await pickHospital(first, "en");
       await expectRoomsShown(first, "en");
       expect(await failure.count()).toBe(0);
@@ -592,6 +594,7 @@ describe("the emergency room's report tabs in Chromium against the local service
           .count(),
       ).toBe(0);
       await screenshot(page(), `reports-er-failed-${language}`);
+      await expectNoAxeViolations(page(), `the report that could not load (${language})`);
     }
     // Trying again with the service still away ends in the same words, not in a panel that loads for ever.
     const before = timesAsked("general", "ar");

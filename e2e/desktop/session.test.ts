@@ -1,5 +1,6 @@
 import { createServer, type Server } from "node:http";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { axeSource } from "../support/axe";
 import { ensureDisplay, stopDisplay } from "../support/display";
 import { DEFAULT_SERVICE_PORT as SERVICE_PORT } from "../support/ports";
 import { startService } from "../support/service";
@@ -39,6 +40,20 @@ const reportShown = `
     bars: all("[data-chart] .recharts-bar-rectangle path").length,
   };`;
 
+// axe in the window's own engine: colours and names as WebKit draws and exposes them, every rule.
+const axeInWindow = `
+  const done = arguments[arguments.length - 1];
+  ${axeSource}
+  const finite = document.getAnimations().filter((animation) =>
+    animation.playState === "running" && Number.isFinite(Number(animation.effect?.getComputedTiming().endTime)));
+  Promise.all(finite.map((animation) => animation.finished.catch(() => undefined)))
+    .then(() => window.axe.run(document, { resultTypes: ["violations"] }))
+    .then(
+      (result) => done(result.violations.map((violation) =>
+        \`\${violation.id}: \${violation.nodes.map((node) => node.target.join(" ")).join(", ")}\`)),
+      (failure) => done([\`axe could not run: \${failure}\`]),
+    );`;
+
 async function generalReport(serviceUrl: string, language: "en" | "ar") {
   const signIn = await callService<{ accessToken: string }>(serviceUrl, "POST", "/api/emergency-room/auth/login", {
     body: { userName: "er-central", password: "er-central-password" },
@@ -75,6 +90,7 @@ describe("a signed-in session in the desktop window", () => {
         );
         expect(shown.days).toEqual(report.chartData.map((row) => row.day));
         await first.screenshot("desktop-signed-in.png");
+        expect(await first.executeAsync<string[]>(axeInWindow)).toEqual([]);
         const stored = await first.execute<string>("return localStorage.getItem('auth-storage')");
         expect(JSON.parse(stored).state.authType).toBe("emergency_room");
         await first.close();
