@@ -62,7 +62,8 @@ run: build
 	@ARRIVALS='$(ARRIVALS)' scripts/run
 
 # The browser flows take the interface just built for the desktop program instead of building it again.
-test: build
+# The Wine tests run the Windows program, so make test builds it too.
+test: build windows
 	@TEKRIN_E2E_INTERFACE=interface/dist TEKRIN_E2E_INTERFACE_URL='$(SERVICE_URL)' scripts/test
 
 bench: build
