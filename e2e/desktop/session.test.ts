@@ -49,9 +49,12 @@ const axeInWindow = `
   Promise.all(finite.map((animation) => animation.finished.catch(() => undefined)))
     .then(() => window.axe.run(document, { resultTypes: ["violations"] }))
     .then(
-      (result) => done(result.violations.map((violation) =>
-        \`\${violation.id}: \${violation.nodes.map((node) => node.target.join(" ")).join(", ")}\`)),
-      (failure) => done([\`axe could not run: \${failure}\`]),
+      (result) => done({
+        rulesPassed: result.passes.length,
+        violations: result.violations.map((violation) =>
+          \`\${violation.id}: \${violation.nodes.map((node) => node.target.join(" ")).join(", ")}\`),
+      }),
+      (failure) => done({ rulesPassed: 0, violations: [\`axe could not run: \${failure}\`] }),
     );`;
 
 async function generalReport(serviceUrl: string, language: "en" | "ar") {
@@ -90,7 +93,10 @@ describe("a signed-in session in the desktop window", () => {
         );
         expect(shown.days).toEqual(report.chartData.map((row) => row.day));
         await first.screenshot("desktop-signed-in.png");
-        expect(await first.executeAsync<string[]>(axeInWindow)).toEqual([]);
+        const axe = await first.executeAsync<{ rulesPassed: number; violations: string[] }>(axeInWindow);
+        expect(axe.violations).toEqual([]);
+        // The rules really ran on the drawn screen, not on an empty page.
+        expect(axe.rulesPassed).toBeGreaterThan(10);
         const stored = await first.execute<string>("return localStorage.getItem('auth-storage')");
         expect(JSON.parse(stored).state.authType).toBe("emergency_room");
         await first.close();
