@@ -1,5 +1,5 @@
 import { spawnSync } from "node:child_process";
-import { copyFileSync, existsSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -15,6 +15,14 @@ const probe = resolve(windowsBuild, "tests/windows/window-probe.exe");
 const packed = resolve(windowsBuild, "packed-interface");
 
 const prefix = new WinePrefix();
+// Folders this file made, removed with the prefix.
+const made: string[] = [];
+
+function tempDir(name: string): string {
+  const dir = mkdtempSync(join(tmpdir(), name));
+  made.push(dir);
+  return dir;
+}
 
 beforeAll(async () => {
   for (const file of [shipped, automation, fakeLoader, probe, packed])
@@ -25,12 +33,13 @@ beforeAll(async () => {
 
 afterAll(async () => {
   await prefix.remove();
+  for (const dir of made) rmSync(dir, { recursive: true, force: true });
   stopDisplay();
 });
 
 /** A folder holding only the given files, as a user's installation would. */
 function installed(files: string[]): string {
-  const dir = mkdtempSync(join(tmpdir(), "tekrin-windows-"));
+  const dir = tempDir("tekrin-windows-");
   for (const file of files) copyFileSync(file, join(dir, file.split("/").pop()!));
   return dir;
 }
@@ -148,7 +157,7 @@ describe("the WebView2 backend, driven by a stand-in loader beside the program",
 
   beforeAll(async () => {
     const dir = installed([automation, fakeLoader]);
-    out = mkdtempSync(join(tmpdir(), "tekrin-fake-view-"));
+    out = tempDir("tekrin-fake-view-");
     writeFileSync(join(out, "scenario.txt"), scenario.join("\n") + "\n");
     const run = await prefix.run([join(dir, "tekrin-desktop-automation.exe")], {
       TEKRIN_FAKE_VIEW_DIR: windowsPath(out),
