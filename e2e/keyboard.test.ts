@@ -297,6 +297,16 @@ describe.each(LANGUAGES)("the keyboard alone (%s)", (language) => {
     await page.keyboard.press("Enter");
     const editor = page.getByRole("dialog");
     await editor.locator("input[name=latitude]").waitFor();
+    // The map is one stop on the way: ArrowUp moves its pin north, the latitude field follows, and
+    // the new place is said.
+    const mapName = text(language, "organization.emergencyRooms.form.location.label");
+    await tabTo("the map", (focus) => focus.label === mapName && focus.inDialog === "dialog");
+    await page.keyboard.press("ArrowUp");
+    await eventually(async () => Number(await editor.locator("input[name=latitude]").inputValue())).toBeGreaterThan(
+      24.7,
+    );
+    const latitudeNow = await editor.locator("input[name=latitude]").inputValue();
+    await eventually(() => editor.getByRole("application").getByRole("status").textContent()).toContain(latitudeNow);
     await tabTo("the latitude", (focus) => focus.name === "latitude" && focus.inDialog === "dialog");
     await replaceText("21.5");
     await page.keyboard.press("Enter");
