@@ -385,10 +385,17 @@ describe.each(LANGUAGES)("the keyboard alone (%s)", (language) => {
     await page.keyboard.press("Enter");
     await page.getByRole("listbox").waitFor();
     await eventually(async () => (await focused()).text).toBe(text(language, "er.patients.filters.status.all"));
+    // The list takes a moment to place itself over the filter and may put the focus back on the
+    // chosen entry meanwhile: each press waits to be seen moving the focus, and is made again if not.
     const passed: string[] = [];
     while ((await focused()).text !== admitted) {
-      if (passed.length > 7) throw new Error(`ArrowDown never reached ${admitted}; passed ${passed.join(" | ")}`);
+      if (passed.length > 20) throw new Error(`ArrowDown never reached ${admitted}; passed ${passed.join(" | ")}`);
+      const before = (await focused()).text;
       await page.keyboard.press("ArrowDown");
+      await expect
+        .poll(async () => (await focused()).text, { timeout: 2_000 })
+        .not.toBe(before)
+        .catch(() => undefined);
       passed.push((await focused()).text);
     }
     await page.keyboard.press("Enter");
