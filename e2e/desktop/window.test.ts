@@ -225,7 +225,7 @@ describe("the desktop window", () => {
         return create(tag, options);
       };`);
       await session.click('a[href="/er/login"]');
-      await session.waitFor<string>("return document.querySelector('[role=alert] h2')?.textContent ?? ''", (text) =>
+      await session.waitFor<string>("return document.querySelector('[role=alert] h1')?.textContent ?? ''", (text) =>
         text.includes("Something went wrong"),
       );
       const link = await session.execute<{ href: string; target: string; rel: string }>(
