@@ -12,6 +12,9 @@ import { DEFAULT_SERVICE_PORT as SERVICE_PORT } from "../support/ports";
 import { startService } from "../support/service";
 import { Driver, newProfile, type DesktopProfile, type Session } from "./webdriver";
 
+// The arrivals watch's period in the interface.
+const WATCH_PERIOD_MS = 20_000;
+
 beforeAll(ensureDisplay);
 afterAll(stopDisplay);
 
@@ -193,6 +196,10 @@ describe("a new case at the signed-in emergency room", () => {
           "return document.querySelectorAll('input[name=userName]').length",
           (n) => n === 1,
         );
+        // The watch asks every 20 s; the page's timer for that period is shortened, so the test
+        // waits for the next arrival (one every 5 s) rather than for the period.
+        await session.execute(`const pageSetTimeout = window.setTimeout;
+          window.setTimeout = (run, ms, ...rest) => pageSetTimeout(run, ms === ${WATCH_PERIOD_MS} ? 1000 : ms, ...rest);`);
         await session.type("input[name=userName]", "er-central");
         await session.type("input[name=password]", "er-central-password");
         await session.click("form button[type=submit]");
@@ -202,7 +209,7 @@ describe("a new case at the signed-in emergency room", () => {
         const covered = await coverWindow(session);
         cover = covered.cover;
         await session.waitFor<boolean>("return document.hasFocus()", (focused) => !focused);
-        // The first watch only notes the cases already there; the next, 20 s on, finds those that came since.
+        // The first watch only notes the cases already there; a later one finds those that came since.
         await session.waitFor<string>("return ''", () => notified(profile).length > 0, 60_000);
         const [alert] = notified(profile);
         expect(alert.title).toMatch(/^(New case|\d+ new cases) awaiting response$/);
