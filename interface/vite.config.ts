@@ -1,4 +1,5 @@
 /// <reference types="vitest/config" />
+import { readdirSync, readFileSync } from "node:fs";
 import { availableParallelism } from "node:os";
 import { fileURLToPath } from "node:url";
 import { defineConfig } from "vite";
@@ -25,6 +26,20 @@ const nodeTests = [
   "layers.test.ts",
   "organization/accounts/accountSchemas.test.ts",
 ];
+
+// Page tests share one jsdom and one module cache per worker, which saves most of the
+// suite's set-up time. A file that replaces a module (vi.mock) needs a cache of its
+// own, or the module its subject already imported in an earlier file stays the real one.
+function testFilesUnder(folder: string): string[] {
+  return readdirSync(`${root}/${folder}`, { withFileTypes: true }).flatMap((entry) => {
+    const path = folder ? `${folder}/${entry.name}` : entry.name;
+    if (entry.isDirectory()) return entry.name === "node_modules" || entry.name === "dist" ? [] : testFilesUnder(path);
+    return /\.test\.tsx?$/.test(entry.name) ? [path] : [];
+  });
+}
+const pageTests = testFilesUnder("").filter((file) => !nodeTests.includes(file));
+const replacesModules = (file: string) => /\bvi\.mock\(/.test(readFileSync(`${root}/${file}`, "utf8"));
+const isolatedPageTests = pageTests.filter(replacesModules);
 
 export default defineConfig({
   root,
@@ -54,8 +69,17 @@ export default defineConfig({
         test: {
           name: "page",
           environment: "jsdom",
-          include: ["**/*.test.{ts,tsx}"],
-          exclude: ["**/node_modules/**", ...nodeTests],
+          include: pageTests.filter((file) => !isolatedPageTests.includes(file)),
+          setupFiles: ["./test-setup.ts"],
+          isolate: false,
+        },
+      },
+      {
+        extends: true,
+        test: {
+          name: "page-isolated",
+          environment: "jsdom",
+          include: isolatedPageTests,
           setupFiles: ["./test-setup.ts"],
         },
       },

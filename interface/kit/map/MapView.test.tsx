@@ -3,7 +3,6 @@ import { CRS, latLng, point } from "leaflet";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { changeLanguage } from "../localization";
 import { createMarkerIcon } from "./createMarkerIcon";
-import { LazyMapView } from "./LazyMapView";
 import { MapView } from "./MapView";
 import { reportedPosition, type MapPosition } from "./position";
 
@@ -327,7 +326,11 @@ describe("MapView frame and tiles", () => {
   });
 
   it("shows a frame of the same height saying Loading... until the map code has arrived", async () => {
-    const { container } = render(<LazyMapView position={RIYADH} onPositionChange={vi.fn()} />);
+    // Fresh copies, so the map code is fetched now even when an earlier test or file loaded it.
+    vi.resetModules();
+    await (await import("../localization")).changeLanguage("en");
+    const { LazyMapView: ColdLazyMapView } = await import("./LazyMapView");
+    const { container } = render(<ColdLazyMapView position={RIYADH} onPositionChange={vi.fn()} />);
     const placeholder = screen.getByText("Loading...");
     expect(placeholder).toHaveClass("h-[300px]");
     expect(await screen.findByRole("link", { name: "OpenStreetMap" })).toBeInTheDocument();
