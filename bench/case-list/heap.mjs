@@ -70,7 +70,10 @@ try {
   if (built.status !== 0) throw new Error("the interface did not build");
   service = await startService(servicePort, siteUrl, folder);
   site = await serveFolder(dist, sitePort);
-  browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: ["--no-sandbox", "--disable-gpu"] });
+  browser = await chromium.launch({
+    executablePath: "/usr/bin/chromium-headless-shell",
+    args: ["--no-sandbox", "--disable-gpu"],
+  });
   const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
   // Polls come from the page's timers; the clock turns them without waiting 20 s each.
   await page.clock.install();

@@ -3,8 +3,9 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { chromium, type BrowserContext, type Page } from "playwright-core";
 
-// Debian's Chromium; never a downloaded browser.
-export const CHROMIUM_PATH = "/usr/bin/chromium";
+// Debian's headless build of Chromium, never a downloaded browser: the same engine without the
+// windowed browser's shell, which cost the flows about a tenth more processor time.
+export const CHROMIUM_PATH = "/usr/bin/chromium-headless-shell";
 
 export const CHROMIUM_FLAGS = [
   "--no-sandbox",
