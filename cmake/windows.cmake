@@ -78,6 +78,9 @@ target_compile_definitions(tekrin_win32_backend PUBLIC UNICODE _UNICODE WIN32_LE
                                                        _WIN32_WINNT=0x0A00)
 target_compile_options(tekrin_win32_backend PRIVATE ${TEKRIN_WARNINGS})
 target_link_libraries(tekrin_win32_backend PUBLIC tekrin_assets tekrin_core)
+# Each file read <windows.h>, the JSON library and the WebView2 declarations and generated
+# the same code again; compiled as one file each, the two libraries took half the time.
+set_target_properties(tekrin_win32_backend tekrin_core PROPERTIES UNITY_BUILD ON)
 
 # The shipped program and the Wine tests' build differ only in the variant file.
 function(tekrin_windows_program name variant)
