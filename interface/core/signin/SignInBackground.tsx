@@ -83,8 +83,10 @@ function Turning(props: { values: string }) {
 export function SignInBackground() {
   const stage = useRef<HTMLDivElement>(null);
   useLayoutEffect(() => {
+    // Zoom rather than a scale transform: under a scaled parent every moving layer was composited
+    // again in full each frame, which kept a whole core busy while the screen sat idle.
     const fit = () => {
-      if (stage.current) stage.current.style.transform = `scale(${fitScale(window.innerWidth, window.innerHeight)})`;
+      if (stage.current) stage.current.style.zoom = String(fitScale(window.innerWidth, window.innerHeight));
     };
     fit();
     window.addEventListener("resize", fit);
