@@ -6,7 +6,7 @@
 namespace tekrin::storage {
 namespace {
 
-const std::string kSelect =
+const std::string kSelectCase =
     "SELECT c.id AS id, c.status AS status, c.specialist_id AS specialist_id, "
     "s.dr_name AS specialist_dr_name, s.specialty_name AS specialist_specialty_name, "
     "c.queue_number AS queue_number, c.symptoms AS symptoms, c.location AS location, "
@@ -64,7 +64,7 @@ domain::EmergencyCase readCase(const Row& row) {
 }  // namespace
 
 std::optional<domain::EmergencyCase> CaseRepository::find(std::int64_t id) {
-  auto row = db_.row(kSelect + "WHERE c.id = ?", {id});
+  auto row = db_.row(kSelectCase + "WHERE c.id = ?", {id});
   if (!row) return std::nullopt;
   return readCase(*row);
 }
@@ -92,7 +92,7 @@ domain::Page<domain::EmergencyCase> CaseRepository::page(std::int64_t roomId,
     params.emplace_back(*filters.hospitalId);
   }
   return readPage(db_, "SELECT coalesce(sum(t.total), 0) FROM case_counts t " + tally,
-                  kSelect + where + "ORDER BY c.created_at DESC, c.id DESC LIMIT ? OFFSET ?",
+                  kSelectCase + where + "ORDER BY c.created_at DESC, c.id DESC LIMIT ? OFFSET ?",
                   params, request, readCase);
 }
 

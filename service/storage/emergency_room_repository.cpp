@@ -6,7 +6,7 @@
 namespace tekrin::storage {
 namespace {
 
-const std::string kSelect =
+const std::string kSelectRoom =
     "SELECT r.id AS id, r.user_name AS user_name, r.organization_id AS organization_id, "
     "r.standard_type_id AS standard_type_id, t.name_en AS type_name_en, "
     "t.name_ar AS type_name_ar, r.hospital_id AS hospital_id, h.name_en AS hospital_name_en, "
@@ -39,7 +39,7 @@ std::vector<domain::EmergencyRoom> readRooms(Connection& db, const std::string& 
 }  // namespace
 
 std::optional<domain::EmergencyRoom> EmergencyRoomRepository::find(std::int64_t id) {
-  auto row = db_.row(kSelect + "WHERE r.id = ?", {id});
+  auto row = db_.row(kSelectRoom + "WHERE r.id = ?", {id});
   if (!row) return std::nullopt;
   return readRoom(*row);
 }
@@ -59,7 +59,8 @@ domain::Page<domain::EmergencyRoom> EmergencyRoomRepository::pageByUserName(
     params.emplace_back(containsPattern(*userName));
   }
   return readPage(db_, "SELECT count(*) FROM emergency_rooms r " + where,
-                  kSelect + where + "ORDER BY r.id LIMIT ? OFFSET ?", params, request, readRoom);
+                  kSelectRoom + where + "ORDER BY r.id LIMIT ? OFFSET ?", params, request,
+                  readRoom);
 }
 
 domain::Page<domain::EmergencyRoom> EmergencyRoomRepository::page(
@@ -81,18 +82,20 @@ domain::Page<domain::EmergencyRoom> EmergencyRoomRepository::page(
                   "SELECT count(*) FROM emergency_rooms r JOIN emergency_room_types t "
                   "ON t.id = r.standard_type_id " +
                       where,
-                  kSelect + where + "ORDER BY r.id LIMIT ? OFFSET ?", params, request, readRoom);
+                  kSelectRoom + where + "ORDER BY r.id LIMIT ? OFFSET ?", params, request,
+                  readRoom);
 }
 
 std::vector<domain::EmergencyRoom> EmergencyRoomRepository::ofHospital(std::int64_t organizationId,
                                                                        std::int64_t hospitalId) {
-  return readRooms(db_, kSelect + "WHERE r.hospital_id = ? AND r.organization_id = ? ORDER BY r.id",
+  return readRooms(db_,
+                   kSelectRoom + "WHERE r.hospital_id = ? AND r.organization_id = ? ORDER BY r.id",
                    {hospitalId, organizationId});
 }
 
 std::vector<domain::EmergencyRoom> EmergencyRoomRepository::ofOrganization(
     std::int64_t organizationId) {
-  return readRooms(db_, kSelect + "WHERE r.organization_id = ?", {organizationId});
+  return readRooms(db_, kSelectRoom + "WHERE r.organization_id = ?", {organizationId});
 }
 
 std::vector<std::int64_t> EmergencyRoomRepository::idsOf(std::int64_t organizationId) {

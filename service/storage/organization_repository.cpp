@@ -6,7 +6,7 @@
 namespace tekrin::storage {
 namespace {
 
-const std::string kSelect =
+const std::string kSelectOrganization =
     "SELECT o.id AS id, o.user_name AS user_name, o.name_en AS name_en, o.name_ar AS name_ar, "
     "o.email AS email, o.phone AS phone, o.subscription_plan_id AS subscription_plan_id, "
     "p.name_en AS plan_name_en, p.name_ar AS plan_name_ar, "
@@ -39,7 +39,7 @@ Value optional(const std::optional<std::string>& value) {
 }  // namespace
 
 std::optional<domain::Organization> OrganizationRepository::find(std::int64_t id) {
-  auto row = db_.row(kSelect + "WHERE o.id = ?", {id});
+  auto row = db_.row(kSelectOrganization + "WHERE o.id = ?", {id});
   if (!row) return std::nullopt;
   return readOrganization(*row);
 }
@@ -65,7 +65,7 @@ domain::Page<domain::Organization> OrganizationRepository::page(
     params.emplace_back(now);
   }
   return readPage(db_, "SELECT count(*) FROM organizations o " + where,
-                  kSelect + where + "ORDER BY o.id LIMIT ? OFFSET ?", params, request,
+                  kSelectOrganization + where + "ORDER BY o.id LIMIT ? OFFSET ?", params, request,
                   readOrganization);
 }
 
@@ -73,9 +73,10 @@ std::vector<domain::Organization> OrganizationRepository::expiringBetween(std::i
                                                                           std::int64_t from,
                                                                           std::int64_t until) {
   std::vector<domain::Organization> found;
-  for (const auto& row : db_.rows(kSelect + "WHERE o.id = ? AND o.subscription_expires_at > ? "
-                                            "AND o.subscription_expires_at <= ?",
-                                  {id, from, until})) {
+  for (const auto& row :
+       db_.rows(kSelectOrganization + "WHERE o.id = ? AND o.subscription_expires_at > ? "
+                                      "AND o.subscription_expires_at <= ?",
+                {id, from, until})) {
     found.push_back(readOrganization(row));
   }
   return found;

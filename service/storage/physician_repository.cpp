@@ -6,7 +6,7 @@
 namespace tekrin::storage {
 namespace {
 
-const std::string kSelect =
+const std::string kSelectPhysician =
     "SELECT ph.id AS id, ph.dr_name AS dr_name, ph.specialty_name AS specialty_name, "
     "ph.hospital_id AS hospital_id, h.name_en AS hospital_name_en, "
     "h.name_ar AS hospital_name_ar, ph.emergency_room_id AS emergency_room_id, "
@@ -28,7 +28,8 @@ domain::Physician readPhysician(const Row& row) {
 }  // namespace
 
 std::optional<domain::Physician> PhysicianRepository::find(std::int64_t id) {
-  auto row = db_.row(kSelect + "WHERE ph.id = ? AND ph.emergency_room_id = ?", {id, roomId_});
+  auto row =
+      db_.row(kSelectPhysician + "WHERE ph.id = ? AND ph.emergency_room_id = ?", {id, roomId_});
   if (!row) return std::nullopt;
   return readPhysician(*row);
 }
@@ -49,9 +50,10 @@ domain::Page<domain::Physician> PhysicianRepository::page(const domain::Physicia
     where += "AND ph.specialty_name LIKE ? ESCAPE '\\' ";
     params.emplace_back(containsPattern(*filters.specialtyName));
   }
-  return readPage(db_, "SELECT count(*) FROM physicians ph " + where,
-                  kSelect + where + "ORDER BY ph.created_at DESC, ph.id DESC LIMIT ? OFFSET ?",
-                  params, request, readPhysician);
+  return readPage(
+      db_, "SELECT count(*) FROM physicians ph " + where,
+      kSelectPhysician + where + "ORDER BY ph.created_at DESC, ph.id DESC LIMIT ? OFFSET ?", params,
+      request, readPhysician);
 }
 
 std::vector<domain::PhysicianName> PhysicianRepository::names() {
