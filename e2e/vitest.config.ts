@@ -2,11 +2,11 @@ import { fileURLToPath } from "node:url";
 import { defineConfig } from "vitest/config";
 
 // Whole-product flows, in two groups. The desktop files (desktop/) share the service's default
-// port and the display's one window, so they run one at a time. The Chromium files spend most of
-// their time waiting on the browser and the service and have ports and folders of their own, so
-// two run at a time, and nothing of theirs meets the desktop files': scripts/test runs the two
-// groups side by side, one runner each (--project). A run of this file alone takes them one after
-// the other, the desktop files first while the interface for the browser flows builds.
+// port and the display's one window, so they run one at a time. The Chromium files have ports and
+// folders of their own, so several run at a time: three on two cores, as two left the processor
+// idle a fifth of the time while flows waited on timers and polls (224 s against 186 s here).
+// scripts/test runs each group with --project; a run of this file alone takes them one after the
+// other, the desktop files first while the interface for the browser flows builds.
 export default defineConfig({
   test: {
     root: fileURLToPath(new URL(".", import.meta.url)),
@@ -24,7 +24,7 @@ export default defineConfig({
         test: {
           name: "chromium",
           include: ["*.test.ts"],
-          maxWorkers: 2,
+          maxWorkers: 3,
           sequence: { groupOrder: 2 },
           globalSetup: ["support/globalSetup.ts"],
         },
