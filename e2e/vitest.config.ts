@@ -17,7 +17,13 @@ export default defineConfig({
     projects: [
       {
         extends: true,
-        test: { name: "desktop", include: ["desktop/**/*.test.ts"], maxWorkers: 1, sequence: { groupOrder: 1 } },
+        test: {
+          name: "desktop",
+          include: ["desktop/**/*.test.ts"],
+          maxWorkers: 1,
+          sequence: { groupOrder: 1 },
+          globalSetup: ["desktop/globalSetup.ts"],
+        },
       },
       {
         extends: true,

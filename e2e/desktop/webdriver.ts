@@ -2,8 +2,8 @@
 // automation build, which is the shipped program's sources plus automation.
 import { spawn, spawnSync, type ChildProcess } from "node:child_process";
 import { mkdtempSync, mkdirSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { inject } from "vitest";
 import { automationProgram, screenshotDir } from "../support/paths";
 import { freePort } from "../support/ports";
 
@@ -17,8 +17,10 @@ export interface DesktopProfile {
   notifyClick: string;
 }
 
+// In the run's own folder, which goes when the run ends: a profile can outlive its test (a window
+// restarted on it), and each run used to leave one folder per flow behind.
 export function newProfile(): DesktopProfile {
-  const base = mkdtempSync(join(tmpdir(), "tekrin-desktop-"));
+  const base = mkdtempSync(join(inject("desktopProfilesDir"), "profile-"));
   const profile = {
     dataHome: join(base, "data"),
     cacheHome: join(base, "cache"),
