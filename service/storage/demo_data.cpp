@@ -70,6 +70,7 @@ constexpr std::array<const char*, 8> kLocations = {
 struct Room {
   const char* userName;
   const char* password;
+  const char* passwordHash;
   int type;
   int hospital;
   double latitude;
@@ -77,13 +78,21 @@ struct Room {
   int caseCount;
 };
 
+// Hashes at full cost, whole on one line each.
+// clang-format off
 constexpr std::array<Room, 5> kRooms = {{
-    {"er-central", "er-central-password", 1, 2, 24.7136, 46.6753, 30},
-    {"er-north", "er-north-password", 1, 1, 24.7743, 46.6388, 14},
-    {"er-pediatrics", "er-pediatrics-password", 2, 2, 24.7050, 46.6850, 12},
-    {"er-trauma", "er-trauma-password", 3, 3, 24.6636, 46.7335, 14},
-    {"er-maternity", "er-maternity-password", 4, 1, 24.7400, 46.6500, 10},
+    {"er-central", "er-central-password", "$argon2id$v=19$m=65536,t=2,p=1$BFywBiO54qHAf9sO3jrIFQ$JXcb6K0uNTWTZvEeA+41ttKADuDApQmwWhwguOpUZiA",
+     1, 2, 24.7136, 46.6753, 30},
+    {"er-north", "er-north-password", "$argon2id$v=19$m=65536,t=2,p=1$xTxy0ufZZ4aYPKypUd7zdg$6sc5rfCN84qzXO9/O/qtnQp0/fahb6KOfjangbgw+Pg",
+     1, 1, 24.7743, 46.6388, 14},
+    {"er-pediatrics", "er-pediatrics-password", "$argon2id$v=19$m=65536,t=2,p=1$CSz/eTmVHtY53X4FRkwpfg$KY4vM6/Y9f9+2edvQdzz55AdWfUMGUgQiKVVDjT3eek",
+     2, 2, 24.7050, 46.6850, 12},
+    {"er-trauma", "er-trauma-password", "$argon2id$v=19$m=65536,t=2,p=1$k1YlNp5lP2y+amnDztjwgg$0y3NpYzLcUePgno6qS78jXTZBwpEBv1/B9OuMfsRoOU",
+     3, 3, 24.6636, 46.7335, 14},
+    {"er-maternity", "er-maternity-password", "$argon2id$v=19$m=65536,t=2,p=1$fQ1Z7oI1nZI8z9ybJ/Ouiw$9xi5yZkns19vXyOUGoAdqH0c9WmSiGLCuIglgnmBUVM",
+     4, 1, 24.7400, 46.6500, 10},
 }};
+// clang-format on
 
 struct Doctor {
   int room;
@@ -171,6 +180,17 @@ std::string_view statusFor(std::int64_t age, std::mt19937& random) {
   return age < 6 * 3600 ? pick(fresh, random) : pick(settled, random);
 }
 
+// The demo passwords are published, so their hashes at full cost are kept ready-made (each
+// holds its own salt and cost) instead of costing every fresh database about a second.
+// Tests that ask for fast hashing get cheap hashes instead, as for any other password.
+// clang-format off
+constexpr const char* kOrganizationPasswordHash = "$argon2id$v=19$m=65536,t=2,p=1$QQBfO5ZpRe0xeUI3+bnZsA$5DDbI9Wy9ErOKj8zxhIUiWzI5uB23SK/yxLq637XIzo";
+// clang-format on
+
+std::string demoPasswordHash(const char* password, const char* ready, bool fastPasswordHashing) {
+  return fastPasswordHashing ? domain::hashPassword(password, true) : ready;
+}
+
 }  // namespace
 
 bool seedDemoData(Connection& db, std::int64_t now, bool fastPasswordHashing) {
@@ -188,7 +208,8 @@ bool seedDemoData(Connection& db, std::int64_t now, bool fastPasswordHashing) {
       "INSERT INTO organizations (user_name, password_hash, name_en, name_ar, email, phone, "
       "subscription_plan_id, subscription_expires_at, created_at) "
       "VALUES (?, ?, ?, ?, ?, ?, 2, ?, ?)",
-      {"demo-org", domain::hashPassword("demo-org-password", fastPasswordHashing),
+      {"demo-org",
+       demoPasswordHash("demo-org-password", kOrganizationPasswordHash, fastPasswordHashing),
        "Riyadh Care Health Group", "مجموعة رعاية الرياض الصحية", "contact@demo-org.example",
        "+966 11 000 0000", now + 45 * kDay, now - 400 * kDay});
   const auto organizationId = db.lastInsertId();
@@ -218,8 +239,8 @@ bool seedDemoData(Connection& db, std::int64_t now, bool fastPasswordHashing) {
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
         {organizationId, hospitals[static_cast<std::size_t>(room.hospital - 1)],
          static_cast<std::int64_t>(room.type), room.userName,
-         domain::hashPassword(room.password, fastPasswordHashing), room.latitude, room.longitude,
-         now - 380 * kDay});
+         demoPasswordHash(room.password, room.passwordHash, fastPasswordHashing), room.latitude,
+         room.longitude, now - 380 * kDay});
     rooms.push_back(db.lastInsertId());
   }
 

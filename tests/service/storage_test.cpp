@@ -1,6 +1,9 @@
+#include <sodium.h>
+
 #include <fstream>
 #include <sstream>
 
+#include "domain/credentials.hpp"
 #include "service_fixture.hpp"
 #include "storage/column_update.hpp"
 #include "storage/database.hpp"
@@ -192,6 +195,28 @@ TEST(Storage, ArrivalsGoToTheRoomsInTurnAndARoomCreatedLaterJoinsTheTurn) {
   const std::vector<std::int64_t> expected = {rooms[0], rooms[1], rooms[2], rooms[3],
                                               rooms[4], late,     rooms[0]};
   EXPECT_EQ(served, expected);
+}
+
+TEST(Storage, DemoAccountsKeepFullCostHashesOfTheirPublishedPasswords) {
+  TemporaryDirectory directory;
+  storage::Database database((directory.path() / "demo.db").string());
+  auto db = database.acquire();
+  ASSERT_TRUE(storage::seedDemoData(*db, domain::nowSeconds(), false));
+  auto accounts = db->rows(
+      "SELECT user_name, password_hash FROM organizations UNION ALL "
+      "SELECT user_name, password_hash FROM emergency_rooms ORDER BY user_name");
+  ASSERT_EQ(accounts.size(), 6u);
+  for (const auto& account : accounts) {
+    const auto name = account.text("user_name");
+    const auto hash = account.text("password_hash");
+    EXPECT_TRUE(domain::verifyPassword(hash, name + "-password")) << name;
+    EXPECT_FALSE(domain::verifyPassword(hash, name + "-passwords")) << name;
+    // No cheaper than a password a user sets.
+    EXPECT_EQ(crypto_pwhash_str_needs_rehash(hash.c_str(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                             crypto_pwhash_MEMLIMIT_INTERACTIVE),
+              0)
+        << name;
+  }
 }
 
 TEST(Storage, AnArrivalWithNoRoomAddsNothing) {
