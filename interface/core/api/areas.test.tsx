@@ -19,7 +19,9 @@ afterEach(() => {
 
 describe("the shared area clients", () => {
   it("send the interface language and the stored token, and show one notice per failure", async () => {
-    render(<NotificationHost />);
+    // The failures come about a second apart (the retries' waits), longer on a loaded machine, so
+    // the notices stay until read instead of closing on the clock.
+    render(<NotificationHost duration={Infinity} />);
     const service = fakeService();
     useSessionStore.getState().setTokens("stored-access", "stored-refresh");
     const error = { message: "Room name taken", code: "CONFLICT", statusCode: 409 };
