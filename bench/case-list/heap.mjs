@@ -7,7 +7,7 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { createServer as createNetServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { chromium } from "playwright-core";
+import { launchChromium } from "../browser.mjs";
 import { serveFolder } from "./serveFolder.mjs";
 
 const root = resolve(import.meta.dirname, "../..");
@@ -70,10 +70,7 @@ try {
   if (built.status !== 0) throw new Error("the interface did not build");
   service = await startService(servicePort, siteUrl, folder);
   site = await serveFolder(dist, sitePort);
-  browser = await chromium.launch({
-    executablePath: "/usr/bin/chromium-headless-shell",
-    args: ["--no-sandbox", "--disable-gpu"],
-  });
+  browser = await launchChromium();
   const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
   // Polls come from the page's timers; the clock turns them without waiting 20 s each.
   await page.clock.install();

@@ -5,7 +5,7 @@ import { spawnSync } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { chromium } from "playwright-core";
+import { launchChromium } from "../browser.mjs";
 import { serveFolder } from "./serveFolder.mjs";
 
 const root = resolve(import.meta.dirname, "../..");
@@ -31,10 +31,7 @@ try {
   );
   if (built.status !== 0) throw new Error("the bench page did not build");
   site = await serveFolder(folder);
-  browser = await chromium.launch({
-    executablePath: "/usr/bin/chromium-headless-shell",
-    args: ["--no-sandbox", "--disable-gpu"],
-  });
+  browser = await launchChromium();
   const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));

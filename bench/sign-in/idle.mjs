@@ -4,7 +4,7 @@
 // (the floor: a still drawing). Prints figures; judges none.
 import { readdirSync, readFileSync } from "node:fs";
 import { resolve } from "node:path";
-import { chromium } from "playwright-core";
+import { launchChromium } from "../browser.mjs";
 import { serveFolder } from "../case-list/serveFolder.mjs";
 
 const root = resolve(import.meta.dirname, "../..");
@@ -65,10 +65,7 @@ function browserProcess() {
 }
 
 const site = await serveFolder(resolve(root, "interface/dist"));
-const browser = await chromium.launch({
-  executablePath: "/usr/bin/chromium-headless-shell",
-  args: ["--no-sandbox", "--disable-gpu"],
-});
+const browser = await launchChromium();
 try {
   const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
   const browserPid = browserProcess();
