@@ -1,6 +1,14 @@
 import type { Locator, Page, Route } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { callService, expectNoAxeViolations, launchChromium, saveScreenshot, type BrowserSession } from "./support";
+import {
+  callService,
+  expectNoAxeViolations,
+  keepToastLog,
+  launchChromium,
+  saveScreenshot,
+  toastLog,
+  type BrowserSession,
+} from "./support";
 import { expectCleanConsole, openFlowSite, type FlowSite } from "./support/flowSite";
 
 const ORGANIZATION = { userName: "demo-org", password: "demo-org-password" };
@@ -197,6 +205,7 @@ beforeAll(async () => {
     await seedRooms();
   });
   ({ siteUrl, browser, page, listRequests } = site);
+  await keepToastLog(browser);
   await signInOrganization();
 });
 
@@ -418,10 +427,12 @@ describe("the emergency-room accounts in Chromium against the local service", ()
     await dialog.getByPlaceholder("أدخل اسم المستخدم").fill("er-central");
     await dialog.getByPlaceholder("أدخل كلمة المرور").fill(TAKEN_PASSWORD);
     const submit = dialog.getByRole("button", { name: "إنشاء غرفة طوارئ" });
+    const shownBefore = (await toastLog(page)).length;
     await submit.click();
 
-    // The call's own notice, and the form's in the service's words, in the language of the request.
-    await eventually(async () => (await toasts().allTextContents()).sort()).toEqual([
+    // The call's own notice, and the form's in the service's words, in the language of the request
+    // (all shown since the click, as the first may have run out by the last).
+    await eventually(async () => (await toastLog(page)).slice(shownBefore).sort()).toEqual([
       "Error: Failed to create emergency room (UNEXPECTED_ERROR)",
       "حدث خطأ: اسم المستخدم مستخدم بالفعل",
     ]);
@@ -477,8 +488,9 @@ describe("the emergency-room accounts in Chromium against the local service", ()
         .getByRole("alert")
         .filter({ hasText: `حدث خطأ: ${failure}` })
         .waitFor();
-      // One notice per attempt from the call, then one from the screen once the retry has failed too.
-      await eventually(async () => (await toasts().allTextContents()).sort()).toEqual([
+      // One notice per attempt from the call, then one from the screen once the retry has failed too:
+      // all the page has shown since it opened, as the first may have run out by the last.
+      await eventually(async () => (await toastLog(page)).sort()).toEqual([
         "Error: Failed to fetch emergency rooms (UNEXPECTED_ERROR)",
         "Error: Failed to fetch emergency rooms (UNEXPECTED_ERROR)",
         `Error: ${failure}`,

@@ -2,14 +2,16 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import type { Locator, Page, Request, Response } from "playwright-core";
+import type { Locator, Page, Request } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 import {
   callService,
   expectNoAxeViolations,
+  keepToastLog,
   launchChromium,
   saveScreenshot,
   startService,
+  toastLog,
   type BrowserSession,
   type Envelope,
   type RunningService,
@@ -126,17 +128,29 @@ async function nextArrival(on: Page = page): Promise<EmergencyCase> {
   return newest!;
 }
 
-function isListAnswer(response: Response) {
-  const url = new URL(response.url());
-  return response.request().method() === "GET" && url.pathname === LIST_PATH && url.search !== ARRIVALS_WATCH_QUERY;
+function isListRequest(request: Request) {
+  const url = new URL(request.url());
+  return request.method() === "GET" && url.pathname === LIST_PATH && url.search !== ARRIVALS_WATCH_QUERY;
 }
 
 /** Moves the page's clock over one polling period and returns the ids of the list that came back. */
 async function pollOnce(on: Page = page): Promise<number[]> {
-  const answer = on.waitForResponse(isListAnswer);
-  await on.clock.fastForward(POLL_MS);
-  const body = (await (await answer).json()) as Envelope<EmergencyCase[]>;
-  return body.data.map((emergencyCase) => emergencyCase.id);
+  // The page's clock also runs on by itself: an answer to a request sent before this call may
+  // still be on its way, older than what the caller waited for. Only requests sent from now on
+  // count, and the first of them that is answered (a refused one is tried again).
+  const sent = new Set<Request>();
+  const keep = (request: Request) => {
+    if (isListRequest(request)) sent.add(request);
+  };
+  on.on("request", keep);
+  try {
+    const answer = on.waitForResponse((response) => sent.has(response.request()));
+    await on.clock.fastForward(POLL_MS);
+    const body = (await (await answer).json()) as Envelope<EmergencyCase[]>;
+    return body.data.map((emergencyCase) => emergencyCase.id);
+  } finally {
+    on.off("request", keep);
+  }
 }
 
 function nationalIdsShown(on: Page = page) {
@@ -165,11 +179,6 @@ function rowOf(nationalId: string, on: Page = page): Locator {
 
 function toasts(on: Page = page) {
   return on.locator("[data-sonner-toast]");
-}
-
-/** Every toast the page has shown since it loaded, also those that timed out already. */
-function toastLog(on: Page = page) {
-  return on.evaluate(() => [...((window as unknown as { toastLog?: string[] }).toastLog ?? [])]);
 }
 
 async function signIn(on: Page) {
@@ -239,24 +248,6 @@ async function setHidden(on: Page, hidden: boolean) {
     document.dispatchEvent(new Event("visibilitychange", { bubbles: true }));
   }, hidden);
   await on.waitForFunction((isHidden) => document.hidden === isHidden, hidden);
-}
-
-async function keepToastLog(session: BrowserSession) {
-  await session.context.addInitScript(() => {
-    const log: string[] = [];
-    (window as unknown as { toastLog: string[] }).toastLog = log;
-    new MutationObserver((records) => {
-      for (const record of records) {
-        for (const node of record.addedNodes) {
-          if (!(node instanceof Element)) continue;
-          const added = node.matches("[data-sonner-toast]")
-            ? [node]
-            : [...node.querySelectorAll("[data-sonner-toast]")];
-          for (const toast of added) log.push(toast.textContent ?? "");
-        }
-      }
-    }).observe(document, { childList: true, subtree: true });
-  });
 }
 
 async function openColleague(): Promise<Page> {
@@ -672,7 +663,7 @@ describe("an outage of the service", () => {
     liveDatabase = site!.service.databasePath;
     await openList("en");
     const shown = await nationalIdsShown();
-    const notices = (await toastLog()).length;
+    const notices = (await toastLog(page)).length;
 
     const backup = await stopService();
     for (let period = 0; period < 3; period += 1) await failedPoll();
@@ -681,7 +672,7 @@ describe("an outage of the service", () => {
     await saveScreenshot(page, "patients-list-not-current-en");
     await expectNoAxeViolations(page, "the case list marked not current in English");
     // Three failed polls, one notice: the list went from working to failing once.
-    const outage = (await toastLog()).slice(notices);
+    const outage = (await toastLog(page)).slice(notices);
     expect(outage).toHaveLength(1);
     expect(outage[0]).toMatch(/^An error occurred: ./);
 

@@ -1,6 +1,13 @@
 import type { Page, Route } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { callService, expectNoAxeViolations, saveScreenshot, type BrowserSession } from "./support";
+import {
+  callService,
+  expectNoAxeViolations,
+  keepToastLog,
+  saveScreenshot,
+  toastLog,
+  type BrowserSession,
+} from "./support";
 import { expectCleanConsole, openFlowSite, type FlowSite } from "./support/flowSite";
 
 const ROOM = { userName: "er-central", password: "er-central-password" };
@@ -119,6 +126,7 @@ beforeAll(async () => {
     await seedPhysicians();
   });
   ({ siteUrl, browser, page, listRequests } = site);
+  await keepToastLog(browser);
   await signInRoom();
 });
 
@@ -367,8 +375,9 @@ describe("the physicians of er-central in Chromium against the local service", (
       await alert.waitFor();
       const failure = (await alert.textContent())!.replace("فشل في تحميل الأطباء: ", "");
       expect(failure).not.toBe("");
-      // One notice per attempt from the call, then the failure's own words once the retry has failed too.
-      await eventually(async () => (await toasts().allTextContents()).sort()).toEqual(
+      // One notice per attempt from the call, then the failure's own words once the retry has failed
+      // too: all the page has shown since it opened, as the first may have run out by the last.
+      await eventually(async () => (await toastLog(page)).sort()).toEqual(
         [
           "Error: Failed to fetch physicians (UNEXPECTED_ERROR)",
           "Error: Failed to fetch physicians (UNEXPECTED_ERROR)",

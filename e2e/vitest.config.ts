@@ -14,6 +14,9 @@ export default defineConfig({
     environment: "node",
     testTimeout: 90_000,
     hookTimeout: 180_000,
+    // A poll ends as soon as its condition holds; the library's one second is too short for a
+    // redraw or an answer on a loaded two-core machine, so a poll that names no time waits this long.
+    expect: { poll: { timeout: 15_000 } },
     projects: [
       {
         extends: true,

@@ -8,3 +8,4 @@ export * from "./service";
 export * from "./staticServer";
 export * from "./serviceApi";
 export * from "./axe";
+export * from "./toasts";
