@@ -271,7 +271,7 @@ describe("new cases reach a desk whose window is hidden", () => {
     await page.waitForURL((url) => url.pathname === "/er/reports");
     const bell = page.getByRole("button", { name: "Mute alerts" });
     await bell.click();
-    expect(await bell.getAttribute("aria-pressed")).toBe("true");
+    await eventually(() => bell.getAttribute("aria-pressed")).toBe("true");
     await eventually(() => page.getByRole("status").filter({ hasText: "Alerts muted" }).count()).toBe(1);
     const before = await deskSigns();
     const mutedFrom = newPerWatch().length;

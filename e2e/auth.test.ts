@@ -348,8 +348,12 @@ describe("sessions in Chromium against the local service", () => {
     await open("/er-rooms");
     await page.getByRole("button", { name: "عربي" }).click();
     await page.getByRole("link", { name: "غرف الطوارئ" }).waitFor();
-    const sidebar = await box(page.locator("aside"));
-    expect(sidebar.x + sidebar.width).toBeCloseTo(page.viewportSize()!.width, 0);
+    await expect
+      .poll(async () => {
+        const sidebar = await box(page.locator("aside"));
+        return sidebar.x + sidebar.width;
+      })
+      .toBeCloseTo(page.viewportSize()!.width, 0);
     await saveScreenshot(page, "auth-organization-frame-ar");
     await expectNoAxeViolations(page, "the organization frame in Arabic");
     await page.getByRole("button", { name: "English" }).click();

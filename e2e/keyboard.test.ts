@@ -232,7 +232,7 @@ async function checkCreateShortcut(title: string) {
 /** "/" puts the focus in the list's search box; what is typed there narrows the list to the record. */
 async function findWithSlash(placeholder: string, record: string) {
   await page.keyboard.press("/");
-  expect(await focused()).toMatchObject({ tag: "input", label: placeholder });
+  await eventually(focused).toMatchObject({ tag: "input", label: placeholder });
   await page.keyboard.type(record);
   await eventually(() => page.locator("tbody tr").allTextContents()).toEqual([expect.stringContaining(record)]);
 }
@@ -377,7 +377,7 @@ describe.each(LANGUAGES)("the keyboard alone (%s)", (language) => {
     await checkShortcutList(language, ["filters", "help"]);
 
     await page.keyboard.press("/");
-    expect(await focused()).toMatchObject({
+    await eventually(focused).toMatchObject({
       tag: "button",
       label: text(language, "er.patients.filters.status.placeholder"),
     });
