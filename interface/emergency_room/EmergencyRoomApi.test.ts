@@ -217,22 +217,22 @@ describe("entries made stale by a change", () => {
     emergencyRoomKeys.hospitalsList(),
   ];
 
+  // The physician choices are emptied rather than marked stale: a stale entry is shown while it reloads.
   // prettier-ignore
-  it.each<[EmergencyRoomChange, string[]]>([
-    ["physicianCreated", ["physicians", "physicians", "specialists-names", "emergency-room-physician-reports"]],
-    ["physicianUpdated", ["physicians", "physicians", "specialists-names"]],
-    ["physicianDeleted", ["physicians", "physicians", "specialists-names", "emergency-room-physician-reports"]],
-    ["caseUpdated", ["emergency-cases", "emergency-cases", "emergency-room-reports", "emergency-room-reports", "emergency-room-patient-reports"]],
-    ["caseDeleted", ["emergency-cases", "emergency-cases", "emergency-room-reports", "emergency-room-reports", "emergency-room-patient-reports"]],
-  ])("%s", async (change, stale) => {
+  it.each<[EmergencyRoomChange, string[], string[]]>([
+    ["physicianCreated", ["physicians", "physicians", "emergency-room-physician-reports"], ["specialists-names"]],
+    ["physicianUpdated", ["physicians", "physicians"], ["specialists-names"]],
+    ["physicianDeleted", ["physicians", "physicians", "emergency-room-physician-reports"], ["specialists-names"]],
+    ["caseUpdated", ["emergency-cases", "emergency-cases", "emergency-room-reports", "emergency-room-reports", "emergency-room-patient-reports"], []],
+    ["caseDeleted", ["emergency-cases", "emergency-cases", "emergency-room-reports", "emergency-room-reports", "emergency-room-patient-reports"], []],
+  ])("%s", async (change, stale, emptied) => {
     const cache = client();
     for (const key of entries) cache.setQueryData(key, { loaded: true });
     await invalidateAfter(cache, change);
-    const invalidated = cache
-      .getQueryCache()
-      .findAll()
-      .filter((query) => query.state.isInvalidated)
-      .map((query) => String(query.queryKey[0]));
+    const queries = cache.getQueryCache().findAll();
+    const invalidated = queries.filter((query) => query.state.isInvalidated).map((query) => String(query.queryKey[0]));
     expect(invalidated.sort()).toEqual([...stale].sort());
+    const empty = queries.filter((query) => query.state.data === undefined).map((query) => String(query.queryKey[0]));
+    expect(empty).toEqual(emptied);
   });
 });

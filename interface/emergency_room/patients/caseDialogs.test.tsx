@@ -3,7 +3,7 @@ import { describe, expect, it, vi } from "vitest";
 import { page, refused, type Answer } from "../../core/api/fakeService.testkit";
 import { changeLanguage } from "../../kit/localization";
 import { showErrorText, showErrorToast, showSuccessToast } from "../../kit/notifications";
-import { emergencyRoomKeys } from "../EmergencyRoomApi";
+import { emergencyRoomKeys, invalidateAfter } from "../EmergencyRoomApi";
 import type { EmergencyCase } from "../records";
 
 type Reply = Exclude<Answer, string>;
@@ -128,6 +128,27 @@ describe("the case dialog opens", () => {
     expect(queueField().value).toBe("");
     await shown.user.click(combobox("Assigned Physician"));
     expect(screen.queryAllByRole("option")).toEqual([]);
+  });
+
+  it("never offers the names of before a physician changed, while the fresh ones load", async () => {
+    const shown = await listOf([AMAL]);
+    await openEdit(shown, "Amal Haddad");
+    await shown.user.keyboard("{Escape}");
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    // Dr. Salem is deleted on the physicians screen; the names come back slowly.
+    await act(() => invalidateAfter(shown.queryClient, "physicianDeleted"));
+    const fresh = heldBack(done([SPECIALIST_LIST[1]]));
+    shown.service.answer("GET", SPECIALISTS, fresh.answer);
+    await shown.user.click(screen.getByRole("button", { name: "Edit case of Amal Haddad" }));
+    expect(await screen.findByRole("dialog", { name: "Edit Patient Case" })).toHaveTextContent("Loading...");
+    expect(within(dialog()).queryByRole("combobox", { name: "Assigned Physician" })).toBeNull();
+    fresh.release();
+
+    await shown.user.click(await within(dialog()).findByRole("combobox", { name: "Assigned Physician" }));
+    expect((await screen.findAllByRole("option")).map((option) => option.textContent)).toEqual([
+      "Dr. Huda - Neurology",
+    ]);
+    expect(shown.service.requestsTo(SPECIALISTS)).toHaveLength(2);
   });
 
   it("is laid out right to left in Arabic", async () => {
