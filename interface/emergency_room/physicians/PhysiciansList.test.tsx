@@ -195,10 +195,13 @@ describe("deleting a physician", () => {
     return shown;
   }
 
+  // The case dialog's physicians are emptied, not marked stale: a stale entry is shown while it reloads.
   function staleEntries(shown: PhysiciansView) {
-    return Object.entries(STALE_KEYS)
-      .filter(([, key]) => shown.queryClient.getQueryState(key)?.isInvalidated)
-      .map(([name]) => name);
+    return Object.entries(STALE_KEYS).flatMap(([name, key]) => {
+      const state = shown.queryClient.getQueryState(key);
+      if (state?.data === undefined) return [`${name}, emptied`];
+      return state.isInvalidated ? [name] : [];
+    });
   }
 
   it("asks first, naming the physician, and deletes nothing on Cancel", async () => {
@@ -214,9 +217,9 @@ describe("deleting a physician", () => {
   // prettier-ignore
   it.each<[string, Answer, string[], number, string[], string[], string]>([
     [
-      "succeeds: its notice, the list reloaded without the row, the choices and figures marked stale, the focus on the next row",
+      "succeeds: its notice, the list reloaded without the row, the choices emptied and the figures marked stale, the focus on the next row",
       done({ id: 7 }), ["Physician deleted successfully"], 0, ["Dr. Huda"],
-      ["another page of physicians", "the case dialog's physicians", "the physician report"], "Edit physician Dr. Huda",
+      ["another page of physicians", "the case dialog's physicians, emptied", "the physician report"], "Edit physician Dr. Huda",
     ],
     ["fails: only the call's own notice, nothing reloaded, the row stays and has the focus back", { status: 404 }, [], 1,
       ["Dr. Salem", "Dr. Huda"], [], "Delete physician Dr. Salem"],

@@ -30,7 +30,7 @@ resetAroundEachTest(showErrorToast, showErrorText, showSuccessToast);
 const SALEM = physician(7, "Dr. Salem", { specialtyName: "Neurology" });
 const HUDA = physician(8, "Dr. Huda", { hospitalId: null, hospital: null });
 
-// Entries a save may mark stale; the list on screen reloads instead, so it is counted by its requests.
+// Entries a save may mark stale or empty; the list on screen reloads instead, so it is counted by its requests.
 const OTHER_ENTRIES = {
   "another page of physicians": emergencyRoomKeys.physicians(4, 10, ""),
   "the case dialog's physicians": emergencyRoomKeys.specialistsNames(),
@@ -46,10 +46,13 @@ async function listOf(rows: Physician[], options: { hospitals?: Answer[] } = {})
   return view;
 }
 
+// The case dialog's physicians are emptied, not marked stale: a stale entry is shown while it reloads.
 function staleEntries(shown: PhysiciansView) {
-  return Object.entries(OTHER_ENTRIES)
-    .filter(([, key]) => shown.queryClient.getQueryState(key)?.isInvalidated)
-    .map(([name]) => name);
+  return Object.entries(OTHER_ENTRIES).flatMap(([name, key]) => {
+    const state = shown.queryClient.getQueryState(key);
+    if (state?.data === undefined) return [`${name}, emptied`];
+    return state.isInvalidated ? [name] : [];
+  });
 }
 
 function field(label: string) {
@@ -105,7 +108,7 @@ describe("creating a physician", () => {
     ]);
   });
 
-  it("sends the trimmed names and the hospital as a number, marks the choices and figures stale, and starts afresh", async () => {
+  it("sends the trimmed names and the hospital as a number, empties the choices, marks the figures stale, and starts afresh", async () => {
     const shown = await listOf([SALEM]);
     shown.service.answer("POST", PHYSICIANS, { status: 201, body: envelope({ id: 9 }) });
     shown.service.answer("GET", PHYSICIANS, page([physician(9, "Dr. Noura"), SALEM], 1, 2));
@@ -123,7 +126,7 @@ describe("creating a physician", () => {
     await namesShown(["Dr. Noura", "Dr. Salem"]);
     expect(staleEntries(shown)).toEqual([
       "another page of physicians",
-      "the case dialog's physicians",
+      "the case dialog's physicians, emptied",
       "the physician report",
     ]);
     await openCreate(shown);
@@ -154,7 +157,7 @@ describe("creating a physician", () => {
 });
 
 describe("editing a physician", () => {
-  it("starts from the row, saves it under its own id after the rows moved, and marks only the choices stale", async () => {
+  it("starts from the row, saves it under its own id after the rows moved, and empties the choices, marking no figure stale", async () => {
     const shown = await listOf([SALEM, HUDA]);
     await openEdit(shown, "Dr. Salem");
     expect(field("Doctor Name")).toHaveValue("Dr. Salem");
@@ -178,7 +181,7 @@ describe("editing a physician", () => {
       { path: `${PHYSICIANS}/7`, body: { drName: "Dr. Salem Ali", specialtyName: "Neurology", hospitalId: 2 } },
     ]);
     expect(vi.mocked(showSuccessToast).mock.calls).toEqual([["Physician updated successfully"]]);
-    expect(staleEntries(shown)).toEqual(["another page of physicians", "the case dialog's physicians"]);
+    expect(staleEntries(shown)).toEqual(["another page of physicians", "the case dialog's physicians, emptied"]);
   });
 
   it("tells a refused change in the service's words and stays open", async () => {
