@@ -7,6 +7,7 @@ import { emergencyRoomKeys } from "../EmergencyRoomApi";
 import {
   bodyRows,
   done,
+  fillOtherEntries,
   listQueries,
   namesShown,
   physician,
@@ -14,6 +15,7 @@ import {
   PHYSICIANS,
   resetAroundEachTest,
   showPhysicians,
+  staleEntries,
   writes,
   type PhysiciansView,
 } from "./physicianFixture.testkit";
@@ -181,27 +183,11 @@ describe("the physicians list stays inside the list", () => {
 });
 
 describe("deleting a physician", () => {
-  const STALE_KEYS = {
-    "another page of physicians": emergencyRoomKeys.physicians(4, 10, ""),
-    "the case dialog's physicians": emergencyRoomKeys.specialistsNames(),
-    "the physician report": emergencyRoomKeys.physicianReport(),
-    "the general report": emergencyRoomKeys.generalReport(),
-  };
-
   async function listWithTwo() {
     const shown = show(page([physician(7, "Dr. Salem"), physician(8, "Dr. Huda")], 1, 2));
-    for (const key of Object.values(STALE_KEYS)) shown.queryClient.setQueryData(key, { rows: [] });
+    fillOtherEntries(shown);
     await namesShown(["Dr. Salem", "Dr. Huda"]);
     return shown;
-  }
-
-  // The case dialog's physicians are emptied, not marked stale: a stale entry is shown while it reloads.
-  function staleEntries(shown: PhysiciansView) {
-    return Object.entries(STALE_KEYS).flatMap(([name, key]) => {
-      const state = shown.queryClient.getQueryState(key);
-      if (state?.data === undefined) return [`${name}, emptied`];
-      return state.isInvalidated ? [name] : [];
-    });
   }
 
   it("asks first, naming the physician, and deletes nothing on Cancel", async () => {

@@ -7,6 +7,7 @@ import { emergencyRoomKeys } from "../EmergencyRoomApi";
 import type { Physician } from "../records";
 import {
   done,
+  fillOtherEntries,
   HOSPITAL_LIST,
   HOSPITALS,
   namesShown,
@@ -14,6 +15,7 @@ import {
   PHYSICIANS,
   resetAroundEachTest,
   showPhysicians,
+  staleEntries,
   writes,
   type PhysiciansView,
 } from "./physicianFixture.testkit";
@@ -30,29 +32,12 @@ resetAroundEachTest(showErrorToast, showErrorText, showSuccessToast);
 const SALEM = physician(7, "Dr. Salem", { specialtyName: "Neurology" });
 const HUDA = physician(8, "Dr. Huda", { hospitalId: null, hospital: null });
 
-// Entries a save may mark stale or empty; the list on screen reloads instead, so it is counted by its requests.
-const OTHER_ENTRIES = {
-  "another page of physicians": emergencyRoomKeys.physicians(4, 10, ""),
-  "the case dialog's physicians": emergencyRoomKeys.specialistsNames(),
-  "the physician report": emergencyRoomKeys.physicianReport(),
-  "the general report": emergencyRoomKeys.generalReport(),
-};
-
 async function listOf(rows: Physician[], options: { hospitals?: Answer[] } = {}) {
   const view = showPhysicians(options);
   view.service.answer("GET", PHYSICIANS, page(rows, 1, rows.length));
-  for (const key of Object.values(OTHER_ENTRIES)) view.queryClient.setQueryData(key, { rows: [] });
+  fillOtherEntries(view);
   await namesShown(rows.map((row) => row.drName));
   return view;
-}
-
-// The case dialog's physicians are emptied, not marked stale: a stale entry is shown while it reloads.
-function staleEntries(shown: PhysiciansView) {
-  return Object.entries(OTHER_ENTRIES).flatMap(([name, key]) => {
-    const state = shown.queryClient.getQueryState(key);
-    if (state?.data === undefined) return [`${name}, emptied`];
-    return state.isInvalidated ? [name] : [];
-  });
 }
 
 function field(label: string) {

@@ -4,6 +4,7 @@ import { afterEach, beforeEach, expect, vi } from "vitest";
 import { envelope, type Answer } from "../../core/api/fakeService.testkit";
 import { renderWithService } from "../../core/api/renderWithService.testkit";
 import { changeLanguage } from "../../kit/localization";
+import { emergencyRoomKeys } from "../EmergencyRoomApi";
 import type { Physician } from "../records";
 import { PhysiciansList } from "./PhysiciansList";
 
@@ -98,4 +99,25 @@ export function writes(view: PhysiciansView, method: string) {
   return view.service.seen
     .filter((request) => request.method === method)
     .map((request) => ({ path: request.path, body: request.body ? (JSON.parse(request.body) as unknown) : undefined }));
+}
+
+// Entries a save may mark stale or empty; the list on screen reloads instead, so it is counted by its requests.
+const OTHER_ENTRIES = {
+  "another page of physicians": emergencyRoomKeys.physicians(4, 10, ""),
+  "the case dialog's physicians": emergencyRoomKeys.specialistsNames(),
+  "the physician report": emergencyRoomKeys.physicianReport(),
+  "the general report": emergencyRoomKeys.generalReport(),
+};
+
+export function fillOtherEntries(view: PhysiciansView) {
+  for (const key of Object.values(OTHER_ENTRIES)) view.queryClient.setQueryData(key, { rows: [] });
+}
+
+// The case dialog's physicians are emptied, not marked stale: a stale entry is shown while it reloads.
+export function staleEntries(view: PhysiciansView) {
+  return Object.entries(OTHER_ENTRIES).flatMap(([name, key]) => {
+    const state = view.queryClient.getQueryState(key);
+    if (state?.data === undefined) return [`${name}, emptied`];
+    return state.isInvalidated ? [name] : [];
+  });
 }
