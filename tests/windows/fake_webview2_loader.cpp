@@ -1,4 +1,5 @@
-// A stand-in for WebView2Loader.dll, for the Wine tests: it implements the
+// A stand-in for WebView2Loader.dll, for the Wine tests (built again as a
+// stand-in for the runtime's client library): it implements the
 // interfaces the host declares, records every call the host makes, and plays
 // the scenario the test wrote (requests, page messages, new-window requests,
 // navigations) against the host's handlers, one step per turn of the host's
@@ -445,9 +446,17 @@ void record_options(ICoreWebView2EnvironmentOptions* options) {
 
 }  // namespace
 
-extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE
-    CreateCoreWebView2EnvironmentWithOptions(PCWSTR, PCWSTR user_data_folder, ICoreWebView2EnvironmentOptions* options,
-                                             ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+// Built a second time as a stand-in runtime (EmbeddedBrowserWebView.dll),
+// which must export only the runtime's entry point.
+#ifdef TEKRIN_STAND_IN_RUNTIME
+#define TEKRIN_LOADER_EXPORT
+#else
+#define TEKRIN_LOADER_EXPORT __declspec(dllexport)
+#endif
+
+extern "C" TEKRIN_LOADER_EXPORT HRESULT STDAPICALLTYPE
+CreateCoreWebView2EnvironmentWithOptions(PCWSTR, PCWSTR user_data_folder, ICoreWebView2EnvironmentOptions* options,
+                                         ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
   record("create user-data=" + narrow(user_data_folder));
   if (options) record_options(options);
   handler->AddRef();
@@ -461,3 +470,28 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE
   });
   return S_OK;
 }
+
+#ifdef TEKRIN_STAND_IN_RUNTIME
+// The runtime's own entry point, as the built-in loader calls it: it says
+// which copy of the runtime was loaded and how it was told it was found.
+extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE
+    CreateWebViewEnvironmentWithOptionsInternal(bool custom_loader, int runtime_type, PCWSTR user_data_folder,
+                                                IUnknown* options,
+                                                ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+  HMODULE self = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCWSTR>(&CreateWebViewEnvironmentWithOptionsInternal), &self);
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(self, path, MAX_PATH);
+  record("runtime " + narrow(path) + " type=" + std::to_string(runtime_type) +
+         " custom-loader=" + (custom_loader ? "1" : "0"));
+  ICoreWebView2EnvironmentOptions* environment_options = nullptr;
+  if (!options ||
+      FAILED(options->QueryInterface(kIidEnvironmentOptions, reinterpret_cast<void**>(&environment_options))))
+    return E_INVALIDARG;
+  const HRESULT started =
+      CreateCoreWebView2EnvironmentWithOptions(nullptr, user_data_folder, environment_options, handler);
+  environment_options->Release();
+  return started;
+}
+#endif

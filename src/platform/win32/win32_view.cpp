@@ -1,5 +1,6 @@
-// Finding the WebView2 loader at run time, creating the environment with the
-// app's scheme and per-user storage, and setting the view up once it exists.
+// Finding the WebView2 runtime at run time (through WebView2Loader.dll when one
+// lies beside the program, else by ourselves), creating the environment with
+// the app's scheme and per-user storage, and setting the view up once it exists.
 #include <windows.h>
 
 // After windows.h, which they need.
@@ -10,6 +11,7 @@
 
 #include "core/identity.h"
 #include "core/link_rule.h"
+#include "platform/win32/builtin_loader.h"
 #include "platform/win32/environment_options.h"
 #include "platform/win32/win32_host.h"
 
@@ -45,24 +47,6 @@ constexpr const char* kBridgeScript = R"JS((function () {
     open: function (path) { return send({ channel: "open", path: path }); }
   }) });
 })();)JS";
-
-// Documented place of the runtime's version, per machine and per user.
-bool runtime_installed() {
-  constexpr wchar_t kClient[] = L"Software\\Microsoft\\EdgeUpdate\\Clients\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
-  const struct {
-    HKEY root;
-    DWORD flags;
-  } places[] = {{HKEY_LOCAL_MACHINE, RRF_SUBKEY_WOW6432KEY}, {HKEY_CURRENT_USER, 0}};
-  for (const auto& place : places) {
-    wchar_t version[64] = {};
-    DWORD size = sizeof(version);
-    if (RegGetValueW(place.root, kClient, L"pv", RRF_RT_REG_SZ | place.flags, nullptr, version, &size) ==
-            ERROR_SUCCESS &&
-        version[0] != L'\0' && lstrcmpW(version, L"0.0.0.0") != 0)
-      return true;
-  }
-  return false;
-}
 
 std::wstring program_folder() {
   wchar_t path[MAX_PATH];
@@ -152,20 +136,6 @@ HRESULT on_environment(Host& host, HRESULT error, ICoreWebView2Environment* envi
 }  // namespace
 
 bool start_view(Host& host, std::string& error) {
-  // By full path: the loader is never looked for along the search path.
-  host.loader =
-      LoadLibraryExW((program_folder() + L"WebView2Loader.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-  if (!host.loader) {
-    error = runtime_installed() ? "WebView2Loader.dll is missing beside the program"
-                                : "the WebView2 runtime is not installed";
-    return false;
-  }
-  auto create = reinterpret_cast<CreateEnvironmentWithOptions>(
-      reinterpret_cast<void*>(GetProcAddress(host.loader, "CreateCoreWebView2EnvironmentWithOptions")));
-  if (!create) {
-    error = "WebView2Loader.dll beside the program is not a WebView2 loader";
-    return false;
-  }
   const std::wstring storage = storage_folder(*host.context);
   if (storage.empty()) {
     error = "the local application-data folder cannot be found";
@@ -177,7 +147,30 @@ bool start_view(Host& host, std::string& error) {
                ICoreWebView2Environment*>::make([&host](HRESULT e, ICoreWebView2Environment* environment) {
         return on_environment(host, e, environment);
       });
-  const HRESULT started = create(nullptr, storage.c_str(), options.get(), handler.get());
+  const std::wstring folder = program_folder();
+  const std::wstring loader = folder + L"WebView2Loader.dll";
+  if (GetFileAttributesW(loader.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    WebView2Runtime runtime;
+    return find_webview2_runtime(folder, runtime, error) &&
+           create_environment_from_runtime(runtime, storage, options.get(), handler.get(), host.loader, error);
+  }
+  // By full path: the loader is never looked for along the search path.
+  host.loader = LoadLibraryExW(loader.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  if (!host.loader) {
+    error = "WebView2Loader.dll beside the program cannot be loaded";
+    return false;
+  }
+  auto create = reinterpret_cast<CreateEnvironmentWithOptions>(
+      reinterpret_cast<void*>(GetProcAddress(host.loader, "CreateCoreWebView2EnvironmentWithOptions")));
+  if (!create) {
+    error = "WebView2Loader.dll beside the program is not a WebView2 loader";
+    return false;
+  }
+  // The loader takes a fixed runtime's folder as its first argument.
+  const std::wstring fixed = folder + kFixedRuntimeFolder;
+  const DWORD fixed_attributes = GetFileAttributesW(fixed.c_str());
+  const bool has_fixed = fixed_attributes != INVALID_FILE_ATTRIBUTES && (fixed_attributes & FILE_ATTRIBUTE_DIRECTORY);
+  const HRESULT started = create(has_fixed ? fixed.c_str() : nullptr, storage.c_str(), options.get(), handler.get());
   if (FAILED(started)) {
     error = describe(started);
     return false;
