@@ -5,6 +5,7 @@ import { join, resolve } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { ensureDisplay, stopDisplay } from "../support/display";
 import { projectRoot } from "../support/paths";
+import { describeRuntimeLookup } from "./runtimeLookup";
 import { WinePrefix, windowsBuild, windowsPath } from "./wine";
 
 const shipped = resolve(windowsBuild, "tekrin-desktop.exe");
@@ -118,7 +119,8 @@ describe("tekrin-desktop.exe started under Wine with no WebView2 runtime", () =>
     expect(dialog.code, dialog.stdout + dialog.stderr).toBe(0);
     expect(lines(dialog.stdout)).toEqual([
       "dialog Tekrin",
-      "text running the application failed: the WebView2 runtime is not installed",
+      "text running the application failed: the WebView2 runtime is not installed (looked for a WebView2Runtime " +
+        "folder beside the program and for the runtime's registration for this machine and for this user)",
     ]);
     // The probe pressed OK: the program ends with failure and leaves no window.
     expect((await app).code).toBe(1);
@@ -225,3 +227,5 @@ describe("the WebView2 backend, driven by a stand-in loader beside the program",
     expect(opened).toEqual(["https://example.org/help", "https://example.org/docs", "mailto:desk@example.org"]);
   });
 });
+
+describeRuntimeLookup(prefix, tempDir);
