@@ -5,6 +5,7 @@ import { join, resolve } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { ensureDisplay, stopDisplay } from "../support/display";
 import { projectRoot } from "../support/paths";
+import { describeDeclarations } from "./declarations";
 import { describeRuntimeLookup } from "./runtimeLookup";
 import { WinePrefix, windowsBuild, windowsPath } from "./wine";
 
@@ -229,3 +230,4 @@ describe("the WebView2 backend, driven by a stand-in loader beside the program",
 });
 
 describeRuntimeLookup(prefix, tempDir);
+describeDeclarations(prefix, tempDir);
