@@ -12,6 +12,7 @@ export function describeRuntimeLookup(prefix: WinePrefix, tempDir: (name: string
   const shipped = resolve(windowsBuild, "tekrin-desktop.exe");
   const automation = resolve(windowsBuild, "tekrin-desktop-automation.exe");
   const standInRuntime = resolve(windowsBuild, "fake-runtime/EmbeddedBrowserWebView.dll");
+  const standInLoader = resolve(windowsBuild, "fake-loader/WebView2Loader.dll");
   const probe = resolve(windowsBuild, "tests/windows/window-probe.exe");
   const clientPath = ["EBWebView", "x64", "EmbeddedBrowserWebView.dll"];
   const registration = "Software\\Microsoft\\EdgeUpdate\\ClientState\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
@@ -151,6 +152,16 @@ export function describeRuntimeLookup(prefix: WinePrefix, tempDir: (name: string
       const started = await registered(machine32, runtimeFolder(), () => start(dir, ["request tekrin://app/"]));
       expect(started.code).toBe(0);
       expect(started.results[0]).toBe(`runtime ${client(join(dir, "WebView2Runtime"))} type=1 custom-loader=1`);
+      expect(started.results).toContain("answer 1 tekrin://app/ status=200 headers=Content-Type: text/html");
+    });
+
+    it("hands a WebView2Runtime folder beside the program to a WebView2Loader.dll beside it", async () => {
+      const dir = installation(true);
+      copyFileSync(standInLoader, join(dir, "WebView2Loader.dll"));
+      const started = await start(dir, ["request tekrin://app/"]);
+      expect(started.code).toBe(0);
+      expect(started.results[0]).toBe(`browser-folder ${windowsPath(join(dir, "WebView2Runtime"))}`);
+      expect(started.results[1]).toMatch(/^create user-data=/);
       expect(started.results).toContain("answer 1 tekrin://app/ status=200 headers=Content-Type: text/html");
     });
 

@@ -454,9 +454,10 @@ void record_options(ICoreWebView2EnvironmentOptions* options) {
 #define TEKRIN_LOADER_EXPORT __declspec(dllexport)
 #endif
 
-extern "C" TEKRIN_LOADER_EXPORT HRESULT STDAPICALLTYPE
-CreateCoreWebView2EnvironmentWithOptions(PCWSTR, PCWSTR user_data_folder, ICoreWebView2EnvironmentOptions* options,
-                                         ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+extern "C" TEKRIN_LOADER_EXPORT HRESULT STDAPICALLTYPE CreateCoreWebView2EnvironmentWithOptions(
+    PCWSTR browser_folder, PCWSTR user_data_folder, ICoreWebView2EnvironmentOptions* options,
+    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+  if (browser_folder) record("browser-folder " + narrow(browser_folder));
   record("create user-data=" + narrow(user_data_folder));
   if (options) record_options(options);
   handler->AddRef();
