@@ -66,6 +66,7 @@ target_link_libraries(tekrin_assets PUBLIC tekrin_core)
 add_library(tekrin_win32_backend OBJECT
   ${win32}/builtin_loader.cpp
   ${win32}/environment_options.cpp
+  ${win32}/runtime_version.cpp
   ${win32}/text.cpp
   ${win32}/win32_app_scheme.cpp
   ${win32}/win32_bridge.cpp

@@ -3,14 +3,13 @@
 // program does the same.
 #include "platform/win32/builtin_loader.h"
 
-#include <array>
 #include <cstdio>
-#include <cwchar>
 #include <optional>
 #include <vector>
 
 #include "platform/win32/com.h"
 #include "platform/win32/environment_options.h"
+#include "platform/win32/runtime_version.h"
 
 namespace tekrin::platform {
 namespace {
@@ -37,23 +36,6 @@ enum class RuntimeKind : int { installed = 0, fixed = 1 };
 using CreateEnvironmentInternal =
     HRESULT(STDMETHODCALLTYPE*)(bool custom_loader, RuntimeKind kind, PCWSTR user_data_folder, IUnknown* options,
                                 ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
-
-using Version = std::array<unsigned long, 4>;
-
-// "120.0.2210.91": exactly four decimal parts.
-std::optional<Version> parse_version(const std::wstring& text) {
-  Version version{};
-  const wchar_t* at = text.c_str();
-  for (std::size_t i = 0; i < version.size(); ++i) {
-    if (*at < L'0' || *at > L'9') return std::nullopt;
-    wchar_t* end = nullptr;
-    version[i] = std::wcstoul(at, &end, 10);
-    const wchar_t expected = i + 1 < version.size() ? L'.' : L'\0';
-    if (*end != expected) return std::nullopt;
-    at = end + (expected ? 1 : 0);
-  }
-  return version;
-}
 
 bool file_exists(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -100,23 +82,17 @@ std::optional<std::wstring> registered_folder(const Registration& place) {
   return std::wstring(folder.data());
 }
 
-std::wstring last_part(std::wstring folder) {
-  while (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/')) folder.pop_back();
-  const auto cut = folder.find_last_of(L"\\/");
-  return cut == std::wstring::npos ? folder : folder.substr(cut + 1);
-}
-
 // Why a registered folder cannot be used, or nothing when it can.
 std::optional<std::string> unusable(const std::wstring& folder) {
   const std::string named = narrow(folder);
-  const std::wstring last = last_part(folder);
-  const auto version = parse_version(last);
+  const std::wstring last(runtime_folder_version(folder));
+  const auto version = parse_runtime_version(last);
   if (!version) return "the WebView2 runtime's registration names " + named + ", which does not end in a version";
   if (!folder_exists(folder))
     return "the WebView2 runtime registered at " + named + " is missing: the folder does not exist";
   if (!file_exists(inside(folder, kClientPath)))
     return "the WebView2 runtime registered at " + named + " is incomplete: it holds no " + narrow(kClientPath);
-  if (*version < *parse_version(kTargetRuntimeVersion))
+  if (*version < *parse_runtime_version(kTargetRuntimeVersion))
     return "the WebView2 runtime at " + named + " is version " + narrow(last) + "; the program needs " +
            narrow(kTargetRuntimeVersion) + " or newer";
   return std::nullopt;
