@@ -57,9 +57,9 @@ struct Registration {
   REGSAM view;
 };
 
-// The Evergreen installer writes to the machine's 32-bit view; a 64-bit
-// installer may use the other one; a per-user install writes to the user's
-// hive, which has one view only.
+// Machine-wide first, then per user, as the runtime's reference orders them.
+// The runtime's installer registers it in the machine's 32-bit view; the
+// 64-bit view is read too. The user's hive has one view only.
 const Registration kRegistrations[] = {
     {HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY},
     {HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY},
