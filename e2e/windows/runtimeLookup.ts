@@ -76,6 +76,10 @@ export function describeRuntimeLookup(prefix: WinePrefix, tempDir: (name: string
 
   const client = (folder: string) => windowsPath(join(folder, ...clientPath));
 
+  beforeAll(() => {
+    if (!existsSync(standInRuntime)) throw new Error(`${standInRuntime} is missing: run make windows first`);
+  });
+
   describe("tekrin-desktop.exe with no loader beside it, and a stand-in runtime registered in the 32-bit view", () => {
     const greet = (id: number, args: object) => JSON.stringify({ id, channel: "invoke", command: "greet", args });
     let folder = "";
