@@ -5,7 +5,7 @@
 // its methods in the published order up to the last one we call; slots we do
 // not call are placeholders (`unused_*`) that keep the positions and answer
 // E_NOTIMPL when a test double leaves them alone. Nothing here is linked: the
-// loader's one entry point is looked up at run time.
+// loader's or the runtime's entry point is looked up at run time.
 #include <objidl.h>
 #include <unknwn.h>
 #include <windows.h>
