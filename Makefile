@@ -3,7 +3,7 @@ SERVICE_URL ?= http://127.0.0.1:8787
 SUPPORT_EMAIL ?= support@tekrin.app
 export SERVICE_URL SUPPORT_EMAIL
 
-.PHONY: run test build bench clean bootstrap bootstrap-debian bootstrap-npm native service-program windows FORCE
+.PHONY: run test build bench clean package package-test windows-installer bootstrap bootstrap-debian bootstrap-npm native service-program windows FORCE
 
 # Two branches run side by side: npm and the interface build keep about one core
 # busy, and the service, which needs neither, compiles on the other.
@@ -57,6 +57,11 @@ native: service-program interface/dist/index.html
 # The Windows program, cross-built with mingw-w64: build-windows/tekrin-desktop.exe.
 windows: interface/dist/index.html
 	@scripts/build-windows
+
+# The Debian packages in build/packages/, checked with desktop-file-validate,
+# appstreamcli and lintian.
+package: build
+	@scripts/package
 
 run: build
 	@ARRIVALS='$(ARRIVALS)' scripts/run
