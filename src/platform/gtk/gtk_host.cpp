@@ -27,6 +27,8 @@ int run(const AppContext& context) {
     return 1;
   }
   host.application = make_application(host);
+  if (hand_over_to_running_window(host)) return 0;
+  connect_activation(host);
   host.notifier = make_notifier(host);
   host.window = make_window(context);
   make_view(host);
