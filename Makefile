@@ -63,6 +63,10 @@ windows: interface/dist/index.html
 package: build
 	@scripts/package
 
+# The Windows installer: build-windows/tekrin-desktop-setup-<version>.exe, made by makensis.
+windows-installer: windows
+	@scripts/build-windows-installer
+
 run: build
 	@ARRIVALS='$(ARRIVALS)' scripts/run
 

@@ -28,6 +28,10 @@ constexpr const char* kBridgeScript = R"JS((function () {
   var next = 1;
   view.addEventListener("message", function (event) {
     var reply = event.data;
+    if (reply && reply.event === "open" && typeof reply.path === "string") {
+      window.dispatchEvent(new CustomEvent("tekrin:open", { detail: { path: reply.path } }));
+      return;
+    }
     if (!reply || typeof reply.id !== "number" || !pending.has(reply.id)) return;
     var call = pending.get(reply.id);
     pending.delete(reply.id);
@@ -69,6 +73,15 @@ std::wstring program_folder() {
   const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
   std::wstring folder(path, n);
   return folder.substr(0, folder.find_last_of(L"\\/") + 1);
+}
+
+// A fixed-version runtime the installer carried beside the program; empty when
+// there is none, and the installed (Evergreen) runtime serves.
+std::wstring fixed_runtime_folder() {
+  const std::wstring folder = program_folder() + L"WebView2Runtime";
+  const DWORD attributes = GetFileAttributesW(folder.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
+  return folder;
 }
 
 std::wstring storage_folder(const AppContext& context) {
@@ -156,7 +169,7 @@ bool start_view(Host& host, std::string& error) {
   host.loader =
       LoadLibraryExW((program_folder() + L"WebView2Loader.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (!host.loader) {
-    error = runtime_installed() ? "WebView2Loader.dll is missing beside the program"
+    error = runtime_installed() || !fixed_runtime_folder().empty() ? "WebView2Loader.dll is missing beside the program"
                                 : "the WebView2 runtime is not installed";
     return false;
   }
@@ -177,7 +190,9 @@ bool start_view(Host& host, std::string& error) {
                ICoreWebView2Environment*>::make([&host](HRESULT e, ICoreWebView2Environment* environment) {
         return on_environment(host, e, environment);
       });
-  const HRESULT started = create(nullptr, storage.c_str(), options.get(), handler.get());
+  const std::wstring fixed_runtime = fixed_runtime_folder();
+  const HRESULT started = create(fixed_runtime.empty() ? nullptr : fixed_runtime.c_str(), storage.c_str(),
+                                 options.get(), handler.get());
   if (FAILED(started)) {
     error = describe(started);
     return false;
