@@ -456,7 +456,8 @@ void record_options(ICoreWebView2EnvironmentOptions* options) {
 }  // namespace
 
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE
-    CreateCoreWebView2EnvironmentWithOptions(PCWSTR browser_folder, PCWSTR user_data_folder, ICoreWebView2EnvironmentOptions* options,
+    CreateCoreWebView2EnvironmentWithOptions(PCWSTR browser_folder, PCWSTR user_data_folder,
+                                             ICoreWebView2EnvironmentOptions* options,
                                              ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
   if (browser_folder) record("create runtime=" + narrow(browser_folder));
   record("create user-data=" + narrow(user_data_folder));

@@ -137,8 +137,8 @@ HWND take_foreground() {
   window_class.hInstance = GetModuleHandleW(nullptr);
   window_class.lpszClassName = L"TekrinProbeCover";
   RegisterClassW(&window_class);
-  HWND cover = CreateWindowExW(0, L"TekrinProbeCover", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                               600, 400, nullptr, nullptr, window_class.hInstance, nullptr);
+  HWND cover = CreateWindowExW(0, L"TekrinProbeCover", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600,
+                               400, nullptr, nullptr, window_class.hInstance, nullptr);
   SetForegroundWindow(cover);
   wait_until(5000, [&] { return GetForegroundWindow() == cover; });
   std::printf("foreground %s\n", GetForegroundWindow() == cover ? "another program" : "unknown");
@@ -196,12 +196,16 @@ int second_start(const wchar_t* exe, DWORD timeout_ms) {
 int wmain(int argc, wchar_t** argv) {
   const std::wstring command = argc > 1 ? argv[1] : L"";
   int result = 2;
-  if (command == L"dialogs" && argc == 4) result = read_dialogs(wcstoul(argv[2], nullptr, 10), _wtoi(argv[3]));
-  else if (command == L"shortcut" && argc == 3) result = read_shortcut(argv[2]);
+  if (command == L"dialogs" && argc == 4)
+    result = read_dialogs(wcstoul(argv[2], nullptr, 10), _wtoi(argv[3]));
+  else if (command == L"shortcut" && argc == 3)
+    result = read_shortcut(argv[2]);
   else if (command == L"click-notification" && argc == 4)
     result = click_notification(wcstoul(argv[2], nullptr, 10), wcstoul(argv[3], nullptr, 10));
-  else if (command == L"second-start" && argc == 4) result = second_start(argv[2], wcstoul(argv[3], nullptr, 10));
-  else std::fprintf(stderr, "usage: shell-probe dialogs|shortcut|click-notification|second-start ...\n");
+  else if (command == L"second-start" && argc == 4)
+    result = second_start(argv[2], wcstoul(argv[3], nullptr, 10));
+  else
+    std::fprintf(stderr, "usage: shell-probe dialogs|shortcut|click-notification|second-start ...\n");
   std::fflush(stdout);
   return result;
 }

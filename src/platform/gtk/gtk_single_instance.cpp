@@ -24,7 +24,8 @@ bool hand_over_to_running_window(Host& host) {
   host.context->log(LogLevel::info, "the program already runs for this user: its window is brought forward");
   g_application_activate(app);
   // The call leaves on the bus's own thread; the process must not end before it.
-  if (GDBusConnection* bus = g_application_get_dbus_connection(app)) g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+  if (GDBusConnection* bus = g_application_get_dbus_connection(app))
+    g_dbus_connection_flush_sync(bus, nullptr, nullptr);
   return true;
 }
 

@@ -6,9 +6,7 @@
 #include <shellapi.h>
 
 namespace tekrin::platform {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 bool open_externally(Host& host, const std::string& uri, std::string& error) {
   if (auto refusal = open_refusal(host.context->grant, host.context->window.label, uri)) {

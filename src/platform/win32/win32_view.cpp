@@ -170,7 +170,7 @@ bool start_view(Host& host, std::string& error) {
       LoadLibraryExW((program_folder() + L"WebView2Loader.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (!host.loader) {
     error = runtime_installed() || !fixed_runtime_folder().empty() ? "WebView2Loader.dll is missing beside the program"
-                                : "the WebView2 runtime is not installed";
+                                                                   : "the WebView2 runtime is not installed";
     return false;
   }
   auto create = reinterpret_cast<CreateEnvironmentWithOptions>(
@@ -191,8 +191,8 @@ bool start_view(Host& host, std::string& error) {
         return on_environment(host, e, environment);
       });
   const std::wstring fixed_runtime = fixed_runtime_folder();
-  const HRESULT started = create(fixed_runtime.empty() ? nullptr : fixed_runtime.c_str(), storage.c_str(),
-                                 options.get(), handler.get());
+  const HRESULT started =
+      create(fixed_runtime.empty() ? nullptr : fixed_runtime.c_str(), storage.c_str(), options.get(), handler.get());
   if (FAILED(started)) {
     error = describe(started);
     return false;
