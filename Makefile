@@ -63,6 +63,11 @@ windows: interface/dist/index.html
 package: build
 	@scripts/package
 
+# The packages installed on a clean Debian system (a debootstrap chroot); needs root.
+package-test: package
+	@cmake --build build --target fake-notification-service
+	@scripts/package-test
+
 # The Windows installer: build-windows/tekrin-desktop-setup-<version>.exe, made by makensis.
 windows-installer: windows
 	@scripts/build-windows-installer
@@ -71,8 +76,8 @@ run: build
 	@ARRIVALS='$(ARRIVALS)' scripts/run
 
 # The browser flows take the interface just built for the desktop program instead of building it again.
-# The Wine tests run the Windows program, so make test builds it too.
-test: build windows
+# The Wine tests run the Windows program and its installer, so make test builds both.
+test: build windows-installer
 	@TEKRIN_E2E_INTERFACE=interface/dist TEKRIN_E2E_INTERFACE_URL='$(SERVICE_URL)' scripts/test
 
 bench: build
