@@ -8,8 +8,7 @@ import { join } from "node:path";
 const root = process.argv[2] ?? ".";
 const lock = JSON.parse(readFileSync(join(root, "package-lock.json"), "utf8"));
 
-const licenceFile = (folder) =>
-  readdirSync(folder).find((name) => /^(licen[cs]e|copying)(\.|$)/i.test(name));
+const licenceFile = (folder) => readdirSync(folder).find((name) => /^(licen[cs]e|copying)(\.|$)/i.test(name));
 
 // A copyright file's continuation lines start with a blank; an empty line is " .".
 const indent = (text) =>
