@@ -3,7 +3,7 @@ SERVICE_URL ?= http://127.0.0.1:8787
 SUPPORT_EMAIL ?= support@tekrin.app
 export SERVICE_URL SUPPORT_EMAIL
 
-.PHONY: run test build bench clean bootstrap bootstrap-debian bootstrap-npm native service-program windows FORCE
+.PHONY: run test build bench clean package package-test windows-installer bootstrap bootstrap-debian bootstrap-npm native service-program windows FORCE
 
 # Two branches run side by side: npm and the interface build keep about one core
 # busy, and the service, which needs neither, compiles on the other.
@@ -58,12 +58,26 @@ native: service-program interface/dist/index.html
 windows: interface/dist/index.html
 	@scripts/build-windows
 
+# The Debian packages in build/packages/, checked with desktop-file-validate,
+# appstreamcli and lintian.
+package: build
+	@scripts/package
+
+# The packages installed on a clean Debian system (a debootstrap chroot); needs root.
+package-test: package
+	@cmake --build build --target fake-notification-service
+	@scripts/package-test
+
+# The Windows installer: build-windows/tekrin-desktop-setup-<version>.exe, made by makensis.
+windows-installer: windows
+	@scripts/build-windows-installer
+
 run: build
 	@ARRIVALS='$(ARRIVALS)' scripts/run
 
 # The browser flows take the interface just built for the desktop program instead of building it again.
-# The Wine tests run the Windows program, so make test builds it too.
-test: build windows
+# The Wine tests run the Windows program and its installer, so make test builds both.
+test: build windows-installer
 	@TEKRIN_E2E_INTERFACE=interface/dist TEKRIN_E2E_INTERFACE_URL='$(SERVICE_URL)' scripts/test
 
 bench: build

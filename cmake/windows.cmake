@@ -73,7 +73,9 @@ add_library(tekrin_win32_backend OBJECT
   ${win32}/win32_host.cpp
   ${win32}/win32_main.cpp
   ${win32}/win32_navigation.cpp
+  ${win32}/win32_notifier.cpp
   ${win32}/win32_opener.cpp
+  ${win32}/win32_single_instance.cpp
   ${win32}/win32_view.cpp
   ${win32}/win32_window.cpp)
 target_compile_definitions(tekrin_win32_backend PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
@@ -89,7 +91,8 @@ function(tekrin_windows_program name variant)
   add_executable(${name} WIN32 ${win32}/win32_${variant}.cpp ${win32}/tekrin.rc)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/icons ${win32})
   target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${TEKRIN_WARNINGS}>)
-  target_link_libraries(${name} PRIVATE tekrin_win32_backend ole32 shell32 shlwapi dwmapi user32 advapi32 uuid)
+  target_link_libraries(${name} PRIVATE tekrin_win32_backend ole32 shell32 shlwapi dwmapi user32 advapi32 uuid
+                                              comctl32)
   if(variant STREQUAL shipped)
     target_link_options(${name} PRIVATE -s)
   endif()

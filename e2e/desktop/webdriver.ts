@@ -53,6 +53,10 @@ export class Driver {
         TEKRIN_TEST_OPEN_LOG: profile.openLog,
         TEKRIN_TEST_NOTIFY_LOG: profile.notifyLog,
         TEKRIN_TEST_NOTIFY_CLICK: profile.notifyClick,
+        // No session bus unless the test brings one: the program is unique on its bus, and
+        // GLib would otherwise start one shared by every window on the display, so a window
+        // started while the last one is still closing would hand over to it.
+        DBUS_SESSION_BUS_ADDRESS: "unix:path=/nonexistent/tekrin-no-session-bus",
         ...env,
       },
     });

@@ -81,7 +81,15 @@ describe("tekrin-desktop.exe as a file", () => {
     expect(dump.stdout).toMatch(/Subsystem\s+00000002\s+\(Windows GUI\)/);
     const imports = [...dump.stdout.matchAll(/DLL Name: (\S+)/g)].map((m) => m[1].toLowerCase());
     expect(imports.length).toBeGreaterThan(0);
-    const system = ["advapi32.dll", "dwmapi.dll", "kernel32.dll", "msvcrt.dll", "ole32.dll", "shell32.dll"];
+    const system = [
+      "advapi32.dll",
+      "comctl32.dll",
+      "dwmapi.dll",
+      "kernel32.dll",
+      "msvcrt.dll",
+      "ole32.dll",
+      "shell32.dll",
+    ];
     expect(imports.filter((dll) => ![...system, "shlwapi.dll", "user32.dll"].includes(dll))).toEqual([]);
   });
 

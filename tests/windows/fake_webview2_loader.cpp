@@ -3,7 +3,8 @@
 // interfaces the host declares, records every call the host makes, and plays
 // the scenario the test wrote (requests, page messages, new-window requests,
 // navigations) against the host's handlers, one step per turn of the host's
-// message loop, as the real view would deliver them.
+// message loop, as the real view would deliver them; "wait-for FILE" holds it
+// until the test has written that file.
 #include <windows.h>
 
 #include <objidl.h>
@@ -335,6 +336,15 @@ std::size_t g_step = 0;
 
 void CALLBACK next_step(HWND, UINT, UINT_PTR timer, DWORD) {
   KillTimer(nullptr, timer);
+  // "wait-for FILE" holds the scenario, with the window open, until the test writes the file.
+  if (g_step < g_scenario.size() && g_scenario[g_step].rfind("wait-for ", 0) == 0) {
+    if (GetFileAttributesW(widen(g_scenario[g_step].substr(9)).c_str()) == INVALID_FILE_ATTRIBUTES) {
+      SetTimer(nullptr, 0, 50, next_step);
+      return;
+    }
+    record("waited " + g_scenario[g_step].substr(9));
+    ++g_step;
+  }
   if (g_step < g_scenario.size()) {
     g_view->play(g_scenario[g_step++]);
     SetTimer(nullptr, 0, 0, next_step);

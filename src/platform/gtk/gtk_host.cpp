@@ -10,7 +10,9 @@ namespace tekrin::platform {
 
 int run(const AppContext& context) {
   variant::prepare_process();
-  g_set_prgname(std::string(context.identity.product_name).c_str());
+  // The window's class on X11 and its application id on Wayland: the desktop
+  // entry carries the same name, so shells pair the window with its entry.
+  g_set_prgname(std::string(context.identity.identifier).c_str());
   g_set_application_name("Tekrin");
   if (!gtk_init_check(nullptr, nullptr)) {
     std::fprintf(stderr, "tekrin-desktop: running the application failed: cannot open the display\n");
@@ -25,6 +27,8 @@ int run(const AppContext& context) {
     return 1;
   }
   host.application = make_application(host);
+  if (hand_over_to_running_window(host)) return 0;
+  connect_activation(host);
   host.notifier = make_notifier(host);
   host.window = make_window(context);
   make_view(host);

@@ -45,6 +45,12 @@ void connect_zoom_lock(Host& host);
 GRef<GApplication> make_application(Host& host);
 std::unique_ptr<Notifier> make_notifier(Host& host);
 
+// True when this user's program already runs: it has been asked to bring its
+// window forward, and this start must end without opening one.
+bool hand_over_to_running_window(Host& host);
+// A later start's request brings this window forward.
+void connect_activation(Host& host);
+
 // Where a notification's click leads: the window in front, on the case list.
 void show_cases(Host& host);
 

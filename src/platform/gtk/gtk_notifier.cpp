@@ -42,10 +42,10 @@ class DesktopNotifier final : public Notifier {
 }  // namespace
 
 GRef<GApplication> make_application(Host& host) {
-  // Non-unique: a second window stays a program of its own, as before; the
-  // click comes back over this process's own bus connection.
+  // Unique: the first start owns the name and a notification's click comes
+  // back to it; a later start only hands over (gtk_single_instance.cpp).
   GRef<GApplication> app(
-      g_application_new(std::string(host.context->identity.identifier).c_str(), G_APPLICATION_NON_UNIQUE));
+      g_application_new(std::string(host.context->identity.identifier).c_str(), G_APPLICATION_DEFAULT_FLAGS));
   GSimpleAction* action = g_simple_action_new(kShowCasesAction, nullptr);
   host.signals.connect(action, "activate", G_CALLBACK(on_show_cases), &host);
   g_action_map_add_action(G_ACTION_MAP(app.get()), G_ACTION(action));

@@ -2,6 +2,7 @@
 // the test names instead of reaching the machine's shell.
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
@@ -30,6 +31,29 @@ bool divert_open(const std::string& uri) { return append_line(L"TEKRIN_TEST_OPEN
 bool divert_notification(const Notification& notification) {
   return append_line(L"TEKRIN_TEST_NOTIFY_LOG",
                      nlohmann::json{{"title", notification.title}, {"body", notification.body}}.dump());
+}
+
+// Each call to the notification area, with what Windows answered, as one JSON line
+// in the file TEKRIN_TEST_SHELL_LOG names; the call itself goes to the shell as in
+// the shipped program.
+bool notify_icon(DWORD message, NOTIFYICONDATAW& data) {
+  const bool done = Shell_NotifyIconW(message, &data) != FALSE;
+  static constexpr const char* kMessages[] = {"add", "modify", "delete", "focus", "version"};
+  nlohmann::json call{{"call", message < 5 ? kMessages[message] : "other"},
+                      {"window", reinterpret_cast<std::uintptr_t>(data.hWnd)},
+                      {"id", data.uID},
+                      {"done", done}};
+  if (data.uFlags & NIF_MESSAGE) call["callbackMessage"] = data.uCallbackMessage;
+  if (data.uFlags & NIF_ICON) call["icon"] = data.hIcon != nullptr;
+  if (data.uFlags & NIF_TIP) call["tip"] = narrow(data.szTip);
+  if (data.uFlags & NIF_INFO) {
+    call["infoTitle"] = narrow(data.szInfoTitle);
+    call["info"] = narrow(data.szInfo);
+    call["balloonIcon"] = data.hBalloonIcon != nullptr;
+  }
+  if (message == NIM_SETVERSION) call["version"] = data.uVersion;
+  append_line(L"TEKRIN_TEST_SHELL_LOG", call.dump());
+  return done;
 }
 
 }  // namespace tekrin::platform::variant

@@ -24,6 +24,8 @@ void fail(Host& host, const std::string& reason) {
 }
 
 int run(const AppContext& context) {
+  set_app_user_model_id(context);
+  if (hand_over_to_running_window(context)) return 0;
   // The view's objects must live in a single-threaded apartment.
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   Host host;
@@ -33,6 +35,7 @@ int run(const AppContext& context) {
   if (!host.window) {
     fail(host, "cannot create the main window");
   } else {
+    listen_for_later_starts(host);
     ShowWindow(host.window, SW_SHOWDEFAULT);
     UpdateWindow(host.window);
     SetForegroundWindow(host.window);

@@ -28,6 +28,9 @@ struct Host {
 
 std::string app_url(std::string_view path);
 
+// The main window's class, by which a later start finds it.
+inline constexpr wchar_t kMainWindowClass[] = L"TekrinMainWindow";
+
 // The main window, sized for its monitor's DPI; nullptr when it cannot be made.
 HWND make_window(Host& host);
 // Light or dark title bar as the system's app setting says.
@@ -52,5 +55,19 @@ bool open_externally(Host& host, const std::string& uri, std::string& error);
 void fail(Host& host, const std::string& reason);
 
 std::unique_ptr<Notifier> make_notifier(Host& host);
+
+// Windows attributes the process's windows and notifications to the identifier,
+// as it does the Start-menu shortcut's.
+void set_app_user_model_id(const AppContext& context);
+// Restored if minimised, then in front.
+void bring_forward(HWND window);
+// Where a notification's click leads: the window in front, on the case list.
+void show_cases(Host& host);
+
+// True when this user's program already runs: it has been asked to bring its
+// window forward, and this start must end without opening one.
+bool hand_over_to_running_window(const AppContext& context);
+// A later start's request brings this window forward.
+void listen_for_later_starts(Host& host);
 
 }  // namespace tekrin::platform

@@ -6,23 +6,7 @@
 #include <shellapi.h>
 
 namespace tekrin::platform {
-namespace {
-
-// Notifications have no Windows channel yet: the page is told the call
-// worked and the log says the notice was not shown.
-class LoggingNotifier final : public Notifier {
- public:
-  explicit LoggingNotifier(Host& host) : host_(host) {}
-  void show(const Notification& notification) override {
-    if (variant::divert_notification(notification)) return;
-    host_.context->log(LogLevel::info, "notification not shown: this build has no Windows notifications");
-  }
-
- private:
-  Host& host_;
-};
-
-}  // namespace
+namespace {}  // namespace
 
 bool open_externally(Host& host, const std::string& uri, std::string& error) {
   if (auto refusal = open_refusal(host.context->grant, host.context->window.label, uri)) {
@@ -38,7 +22,5 @@ bool open_externally(Host& host, const std::string& uri, std::string& error) {
   }
   return true;
 }
-
-std::unique_ptr<Notifier> make_notifier(Host& host) { return std::make_unique<LoggingNotifier>(host); }
 
 }  // namespace tekrin::platform

@@ -6,4 +6,6 @@ bool divert_open(const std::string&) { return false; }
 
 bool divert_notification(const Notification&) { return false; }
 
+bool notify_icon(DWORD message, NOTIFYICONDATAW& data) { return Shell_NotifyIconW(message, &data) != FALSE; }
+
 }  // namespace tekrin::platform::variant

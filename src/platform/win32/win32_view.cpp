@@ -30,6 +30,10 @@ constexpr const char* kBridgeScript = R"JS((function () {
   var next = 1;
   view.addEventListener("message", function (event) {
     var reply = event.data;
+    if (reply && reply.event === "open" && typeof reply.path === "string") {
+      window.dispatchEvent(new CustomEvent("tekrin:open", { detail: { path: reply.path } }));
+      return;
+    }
     if (!reply || typeof reply.id !== "number" || !pending.has(reply.id)) return;
     var call = pending.get(reply.id);
     pending.delete(reply.id);

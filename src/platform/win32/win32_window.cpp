@@ -9,7 +9,6 @@
 namespace tekrin::platform {
 namespace {
 
-constexpr wchar_t kWindowClass[] = L"TekrinMainWindow";
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
 // Windows 10 20H1 and later; older systems answer with an error and keep the light bar.
 constexpr DWORD kUseImmersiveDarkMode = 20;
@@ -93,14 +92,14 @@ HWND make_window(Host& host) {
   window_class.hIconSm = load_icon(instance, GetSystemMetrics(SM_CXSMICON));
   window_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  window_class.lpszClassName = kWindowClass;
+  window_class.lpszClassName = kMainWindowClass;
   if (!RegisterClassExW(&window_class)) return nullptr;
 
   const auto& config = host.context->window;
   // Created at the system's default place; the size is set once the window
   // knows its monitor's DPI.
   const SIZE initial = outer_size(config.inner_size, USER_DEFAULT_SCREEN_DPI);
-  HWND window = CreateWindowExW(0, kWindowClass, widen(config.title).c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+  HWND window = CreateWindowExW(0, kMainWindowClass, widen(config.title).c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                                 initial.cx, initial.cy, nullptr, nullptr, instance, &host);
   if (!window) return nullptr;
   const SIZE scaled = outer_size(config.inner_size, GetDpiForWindow(window));
