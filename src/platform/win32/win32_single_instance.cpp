@@ -11,7 +11,7 @@
 namespace tekrin::platform {
 namespace {
 
-constexpr UINT_PTR kSubclassId = 2;
+constexpr UINT_PTR kComeForwardSubclassId = 2;
 
 std::wstring user_sid() {
   HANDLE token = nullptr;
@@ -34,14 +34,14 @@ UINT come_forward_message(const AppContext& context) {
   return RegisterWindowMessageW(widen(std::string(context.identity.identifier) + ".come-forward").c_str());
 }
 
-LRESULT CALLBACK on_window_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
+LRESULT CALLBACK on_come_forward_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
                                    DWORD_PTR data) {
   auto* host = reinterpret_cast<Host*>(data);
   if (message == come_forward_message(*host->context)) {
     bring_forward(window);
     return 0;
   }
-  if (message == WM_NCDESTROY) RemoveWindowSubclass(window, on_window_message, id);
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(window, on_come_forward_message, id);
   return DefSubclassProc(window, message, wparam, lparam);
 }
 
@@ -72,7 +72,7 @@ bool hand_over_to_running_window(const AppContext& context) {
 }
 
 void listen_for_later_starts(Host& host) {
-  SetWindowSubclass(host.window, on_window_message, kSubclassId, reinterpret_cast<DWORD_PTR>(&host));
+  SetWindowSubclass(host.window, on_come_forward_message, kComeForwardSubclassId, reinterpret_cast<DWORD_PTR>(&host));
 }
 
 }  // namespace tekrin::platform
