@@ -51,6 +51,7 @@ class Row {
   std::optional<std::int64_t> optionalInteger(std::string_view column) const;
   std::optional<double> optionalReal(std::string_view column) const;
   std::optional<std::string> optionalText(std::string_view column) const;
+  const std::vector<Value>& values() const { return values_; }
 
  private:
   const Value& at(std::string_view column) const;

@@ -38,6 +38,7 @@ bool DemoArrivals::holdsTurn() {
   auto connection = database_.open();
   if (!connection->tryHoldLock(kArrivalsLock)) return false;
   turn_ = std::move(connection);
+  std::fprintf(stderr, "simulated arrivals: this process sends them\n");
   return true;
 }
 

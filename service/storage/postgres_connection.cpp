@@ -22,8 +22,12 @@ constexpr Oid kNumericType = 1700;
 // writes (a plan's room limit, a free user name) holds across processes.
 constexpr std::int64_t kWriteLock = 0x74656b72777269;  // "tekrwri"
 
+// libpq's messages span lines; the log keeps one line per failure.
 std::string trimmed(std::string text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  for (auto& c : text) {
+    if (c == '\n' || c == '\t') c = ' ';
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }
 
