@@ -35,7 +35,8 @@ TEST_F(Program, HelpAndBadOptions) {
   ServiceProcess help(directory_.path(), {"--help"});
   EXPECT_EQ(WEXITSTATUS(help.waitAtMost(10s)), 0);
   for (const char* option : {"--port", "--seed-demo", "--allow-origin", "--simulate-arrivals",
-                             "--access-ttl", "--refresh-ttl", "--db", "--host"}) {
+                             "--access-ttl", "--refresh-ttl", "--db", "--host", "--reuse-port",
+                             "SQLite", "PostgreSQL", "postgresql://"}) {
     EXPECT_NE(help.output().find(option), std::string::npos) << option;
   }
   const std::vector<std::vector<std::string>> bad = {
@@ -53,6 +54,9 @@ TEST_F(Program, DataSurvivesARestartAndSeedingLeavesItAlone) {
     ServiceProcess service(directory_.path(), arguments({"--seed-demo"}));
     const int port = service.waitUntilListening();
     ASSERT_GT(port, 0) << service.errors();
+    EXPECT_NE(service.output().find("(storage: SQLite file " + database_.string() + ")"),
+              std::string::npos)
+        << service.output();
     ServiceClient client(port);
     auto session = client.signIn(kEmergencyRoom, "er-central", "er-central-password");
     const std::string token = session["accessToken"];

@@ -53,6 +53,27 @@ TEST_F(SeveralProcesses, TokensFromASignInOnOneWorkAndRefreshOnTheOther) {
   expectFailure(one.get(kEmergencyRoom + "/profile", access), 401, "UNAUTHORIZED");
 }
 
+TEST_F(SeveralProcesses, TwoProcessesShareOnePortWhenAskedAndNameTheirStorage) {
+  auto first = startProcess({"--reuse-port"});
+  const int port = first->waitUntilListening();
+  ASSERT_GT(port, 0) << first->errors();
+  std::vector<std::string> arguments = {"--port", std::to_string(port), "--db", database_->uri(),
+                                        "--reuse-port"};
+  ServiceProcess sharing(directory_.path(), arguments);
+  ASSERT_EQ(sharing.waitUntilListening(), port) << sharing.errors();
+  for (const auto* process : {first.get(), &sharing}) {
+    EXPECT_NE(process->output().find("(storage: PostgreSQL database test_"), std::string::npos)
+        << process->output();
+  }
+  // Both take connections on the one port; a sign-in answered by either works on both.
+  const ServiceClient shared(port);
+  for (int i = 0; i < 10; ++i) {
+    const auto signedIn = shared.signIn(kOrganization, "demo-org", "demo-org-password");
+    EXPECT_EQ(shared.get(kOrganization + "/profile", signedIn.value("accessToken", "")).status,
+              200);
+  }
+}
+
 TEST_F(SeveralProcesses, FiveWrongPasswordsSplitAcrossBothHoldBackSignInAndChangePassword) {
   auto first = startProcess();
   auto second = startProcess();
