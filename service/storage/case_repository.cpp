@@ -74,9 +74,7 @@ bool CaseRepository::existsInRoom(std::int64_t id, std::int64_t roomId) {
                    {id, roomId}) > 0;
 }
 
-domain::Page<domain::EmergencyCase> CaseRepository::page(std::int64_t roomId,
-                                                         const domain::CaseFilters& filters,
-                                                         const domain::PageRequest& request) {
+CasePageQuery CaseRepository::pageQuery(std::int64_t roomId, const domain::CaseFilters& filters) {
   std::string where = "WHERE c.emergency_room_id = ? ";
   // The totals come from the per-room tally, filtered the same way.
   std::string tally = "WHERE t.emergency_room_id = ? ";
@@ -91,9 +89,16 @@ domain::Page<domain::EmergencyCase> CaseRepository::page(std::int64_t roomId,
     tally += "AND t.hospital_key = ? AND t.hospital_key <> 0 ";
     params.emplace_back(*filters.hospitalId);
   }
-  return readPage(db_, "SELECT coalesce(sum(t.total), 0) FROM case_counts t " + tally,
-                  kSelectCase + where + "ORDER BY c.created_at DESC, c.id DESC LIMIT ? OFFSET ?",
-                  params, request, readCase);
+  return {"SELECT coalesce(sum(t.total), 0) FROM case_counts t " + tally,
+          kSelectCase + where + "ORDER BY c.created_at DESC, c.id DESC LIMIT ? OFFSET ?",
+          std::move(params)};
+}
+
+domain::Page<domain::EmergencyCase> CaseRepository::page(std::int64_t roomId,
+                                                         const domain::CaseFilters& filters,
+                                                         const domain::PageRequest& request) {
+  auto query = pageQuery(roomId, filters);
+  return readPage(db_, query.countSql, query.selectSql, std::move(query.params), request, readCase);
 }
 
 void CaseRepository::update(std::int64_t id, const domain::CaseUpdate& update, std::int64_t now) {

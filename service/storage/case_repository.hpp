@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,8 +32,17 @@ struct CaseCount {
   std::vector<std::string_view> statuses;
 };
 
+// The two statements of a case-list page: its total and its rows (which end
+// with "LIMIT ? OFFSET ?", left for the page to fill in).
+struct CasePageQuery {
+  std::string countSql;
+  std::string selectSql;
+  Params params;
+};
+
 class CaseRepository {
  public:
+  static CasePageQuery pageQuery(std::int64_t roomId, const domain::CaseFilters& filters);
   explicit CaseRepository(Connection& db) : db_(db) {}
 
   std::optional<domain::EmergencyCase> find(std::int64_t id);
