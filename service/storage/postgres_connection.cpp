@@ -75,9 +75,14 @@ PostgresConnection::PostgresConnection(const std::string& uri) {
   // A server that stops answering must not hold a worker for long: give up
   // connecting after a few seconds and notice a silent peer by keepalives.
   // Values in the URI itself come later and win.
-  const char* keywords[] = {"connect_timeout",  "keepalives_idle", "keepalives_interval",
-                            "keepalives_count", "tcp_user_timeout", "application_name",
-                            "dbname",           nullptr};
+  const char* keywords[] = {"connect_timeout",
+                            "keepalives_idle",
+                            "keepalives_interval",
+                            "keepalives_count",
+                            "tcp_user_timeout",
+                            "application_name",
+                            "dbname",
+                            nullptr};
   const char* values[] = {"5", "10", "5", "3", "15000", "tekrin-service", uri.c_str(), nullptr};
   connection_ = PQconnectdbParams(keywords, values, 1);
   if (!connection_ || PQstatus(connection_) != CONNECTION_OK) {
@@ -87,7 +92,8 @@ PostgresConnection::PostgresConnection(const std::string& uri) {
     throw StorageUnavailable("cannot connect to " + describe(uri) + ": " + message);
   }
   // Notices ("already exists, skipping") are not errors and stay out of the log.
-  PQsetNoticeProcessor(connection_, [](void*, const char*) {}, nullptr);
+  PQsetNoticeProcessor(
+      connection_, [](void*, const char*) {}, nullptr);
 }
 
 PostgresConnection::~PostgresConnection() { PQfinish(connection_); }
@@ -186,9 +192,9 @@ PGresult* PostgresConnection::execute(const std::string& sql, const Params& para
     texts[i] = textOf(params[i]);
     values[i] = texts[i].c_str();
   }
-  PGresult* result = PQexecPrepared(connection_, found->second.name.c_str(),
-                                    static_cast<int>(params.size()), values.data(), nullptr,
-                                    nullptr, 0);
+  PGresult* result =
+      PQexecPrepared(connection_, found->second.name.c_str(), static_cast<int>(params.size()),
+                     values.data(), nullptr, nullptr, 0);
   const auto status = PQresultStatus(result);
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(result, "statement");
   if (!found->second.columns) {

@@ -36,7 +36,8 @@ void SqliteConnection::exec(const std::string& sql) {
   }
 }
 
-SqliteConnection::Prepared& SqliteConnection::prepare(const std::string& sql, const Params& params) {
+SqliteConnection::Prepared& SqliteConnection::prepare(const std::string& sql,
+                                                      const Params& params) {
   auto found = statements_.find(sql);
   if (found != statements_.end()) {
     sqlite3_reset(found->second.statement);

@@ -54,12 +54,11 @@ class Access : public ServiceTest {
   std::string snapshot() {
     auto db = database().acquire();
     std::string text;
-    for (const char* query :
-         {"SELECT id, latitude, password_hash FROM emergency_rooms ORDER BY id",
-          "SELECT id, dr_name FROM physicians ORDER BY id",
-          "SELECT id, status, specialist_id FROM emergency_cases ORDER BY id",
-          "SELECT id, name_en FROM organizations ORDER BY id",
-          "SELECT id, name_en FROM hospitals ORDER BY id"}) {
+    for (const char* query : {"SELECT id, latitude, password_hash FROM emergency_rooms ORDER BY id",
+                              "SELECT id, dr_name FROM physicians ORDER BY id",
+                              "SELECT id, status, specialist_id FROM emergency_cases ORDER BY id",
+                              "SELECT id, name_en FROM organizations ORDER BY id",
+                              "SELECT id, name_en FROM hospitals ORDER BY id"}) {
       text += rowsText(*db, query);
     }
     return text;

@@ -27,7 +27,8 @@ class CaseListPlans : public ::testing::Test {
   std::string plan(storage::Connection& db, const std::string& sql, storage::Params params) {
     const bool postgresql = db.engine() == storage::Engine::Postgresql;
     std::string text;
-    for (const auto& row : db.rows((postgresql ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + sql, params)) {
+    for (const auto& row :
+         db.rows((postgresql ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + sql, params)) {
       text += row.text(postgresql ? "QUERY PLAN" : "detail") + "\n";
     }
     return text;

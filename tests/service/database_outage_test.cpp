@@ -75,8 +75,8 @@ class DatabaseOutage : public ::testing::Test {
 
 TEST_F(DatabaseOutage, StoppedWhileServingAnswers503InWordsThenServesAgainWithoutARestart) {
   startService(true);
-  const std::string token = client_->signIn(kEmergencyRoom, "er-central", "er-central-password")
-                                .value("accessToken", "");
+  const std::string token =
+      client_->signIn(kEmergencyRoom, "er-central", "er-central-password").value("accessToken", "");
   ASSERT_EQ(profile(token).status, 200);
 
   ASSERT_EQ(cluster("pause"), 0);
@@ -87,16 +87,17 @@ TEST_F(DatabaseOutage, StoppedWhileServingAnswers503InWordsThenServesAgainWithou
   const auto arabic = profile(token, "ar");
   expectUnavailable(arabic);
   EXPECT_NE(arabic.body["error"]["message"], english.body["error"]["message"]);
-  expectUnavailable(client_->post(kEmergencyRoom + "/physicians",
-                                  {{"drName", "Dr. Outage"}, {"specialtyName", "Waiting"}, {"hospitalId", 2}},
-                                  token));
+  expectUnavailable(client_->post(
+      kEmergencyRoom + "/physicians",
+      {{"drName", "Dr. Outage"}, {"specialtyName", "Waiting"}, {"hospitalId", 2}}, token));
   expectUnavailable(client_->post(kEmergencyRoom + "/auth/login",
                                   {{"userName", "er-central"}, {"password", "wrong-password"}}));
 
   ASSERT_EQ(cluster("resume"), 0);
   EXPECT_TRUE(waitUntil([&] { return profile(token).status == 200; }));
-  auto created = client_->post(kEmergencyRoom + "/physicians",
-                               {{"drName", "Dr. Back"}, {"specialtyName", "Returning"}, {"hospitalId", 2}}, token);
+  auto created = client_->post(
+      kEmergencyRoom + "/physicians",
+      {{"drName", "Dr. Back"}, {"specialtyName", "Returning"}, {"hospitalId", 2}}, token);
   EXPECT_EQ(created.status, 201) << created.body.dump();
   // What was refused during the outage was not written.
   auto list = client_->get(kEmergencyRoom + "/physicians?limit=100&drName=Dr.%20Outage", token);
@@ -113,8 +114,9 @@ TEST_F(DatabaseOutage, AServiceStartedWhileTheDatabaseIsDownAnswers503UntilItIsU
   }
   ASSERT_EQ(cluster("pause"), 0);
   startService(false);
-  expectUnavailable(client_->post(kEmergencyRoom + "/auth/login",
-                                  {{"userName", "er-central"}, {"password", "er-central-password"}}));
+  expectUnavailable(
+      client_->post(kEmergencyRoom + "/auth/login",
+                    {{"userName", "er-central"}, {"password", "er-central-password"}}));
 
   ASSERT_EQ(cluster("resume"), 0);
   EXPECT_TRUE(waitUntil([&] {

@@ -229,11 +229,10 @@ PostgresqlDatabase::PostgresqlDatabase(const std::string& serverUri, Contents co
 
 PostgresqlDatabase::~PostgresqlDatabase() {
   try {
-    storage::PostgresConnection(serverUri_).exec("DROP DATABASE IF EXISTS " + name_ +
-                                                 " WITH (FORCE)");
+    storage::PostgresConnection(serverUri_)
+        .exec("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "could not drop the test database %s: %s\n", name_.c_str(),
-                 error.what());
+    std::fprintf(stderr, "could not drop the test database %s: %s\n", name_.c_str(), error.what());
   }
 }
 

@@ -118,10 +118,9 @@ TEST_F(SeveralProcesses, ACaseChangedOnOneIsReadOnTheOtherAtOnce) {
   ASSERT_GT(two.port(), 0) << second->errors();
   const std::string token =
       one.signIn(kEmergencyRoom, "er-central", "er-central-password").value("accessToken", "");
-  const auto cancelledBefore =
-      two.get(kEmergencyRoom + "/emergency-cases?status=CANCELLED", token)
-          .body["meta"]["pagination"]["total_count"]
-          .get<std::int64_t>();
+  const auto cancelledBefore = two.get(kEmergencyRoom + "/emergency-cases?status=CANCELLED", token)
+                                   .body["meta"]["pagination"]["total_count"]
+                                   .get<std::int64_t>();
 
   for (int round = 0; round < 5; ++round) {
     auto list = one.get(kEmergencyRoom + "/emergency-cases?status=ADMITTED&limit=1", token);
@@ -187,20 +186,20 @@ TEST_F(SeveralProcesses, KillingOneDuringWritesLosesNoAnsweredWriteAndTheOtherKe
   // The other process answers with the same token and finds every answered write.
   std::set<std::int64_t> listed;
   for (int page = 1;; ++page) {
-    auto list = two.get(
-        kEmergencyRoom + "/physicians?limit=100&specialtyName=Durability&page=" +
-            std::to_string(page),
-        token);
+    auto list = two.get(kEmergencyRoom + "/physicians?limit=100&specialtyName=Durability&page=" +
+                            std::to_string(page),
+                        token);
     ASSERT_EQ(list.status, 200) << list.body.dump();
-    for (const auto& physician : list.body["data"]) listed.insert(physician["id"].get<std::int64_t>());
+    for (const auto& physician : list.body["data"])
+      listed.insert(physician["id"].get<std::int64_t>());
     if (list.body["data"].size() < 100u) break;
   }
   for (auto id : answered) EXPECT_TRUE(listed.contains(id)) << id;
-  EXPECT_EQ(two.post(kEmergencyRoom + "/physicians",
-                     {{"drName", "Dr. After"}, {"specialtyName", "Durability"}, {"hospitalId", 2}},
-                     token)
-                .status,
-            201);
+  EXPECT_EQ(
+      two.post(kEmergencyRoom + "/physicians",
+               {{"drName", "Dr. After"}, {"specialtyName", "Durability"}, {"hospitalId", 2}}, token)
+          .status,
+      201);
 }
 
 // The rooms of the cases after the given id, oldest first.
