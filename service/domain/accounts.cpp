@@ -124,16 +124,9 @@ Principal Accounts::authenticate(Area area, const std::string& accessToken) {
       found->expiresAt <= settings_.clock->nowMilliseconds()) {
     throw unauthorized();
   }
-  Principal principal{area, found->accountId, found->sessionId, 0};
-  if (area == Area::Organization) {
-    if (!accounts.organizationExists(principal.accountId)) throw unauthorized();
-    principal.organizationId = principal.accountId;
-  } else {
-    auto organizationId = accounts.organizationOfRoom(principal.accountId);
-    if (!organizationId) throw unauthorized();
-    principal.organizationId = *organizationId;
-  }
-  return principal;
+  // An account deleted since the sign-in has no organization any more.
+  if (!found->organizationId) throw unauthorized();
+  return Principal{area, found->accountId, found->sessionId, *found->organizationId};
 }
 
 TokenPair Accounts::refresh(Area area, const std::string& refreshToken) {
