@@ -115,11 +115,50 @@ bool CaseRepository::removeFromRoom(std::int64_t id, std::int64_t roomId) {
                  {id, roomId}) > 0;
 }
 
-std::int64_t CaseRepository::count(const CaseScope& scope, const CaseCount& which) {
-  std::string sql = "SELECT count(*) FROM emergency_cases c WHERE ";
-  sql += scope.kind == CaseScope::Kind::Room
+namespace {
+
+const char* scopeCondition(const CaseScope& scope) {
+  return scope.kind == CaseScope::Kind::Room
              ? "c.emergency_room_id = ?"
              : "c.emergency_room_id IN (SELECT id FROM emergency_rooms WHERE organization_id = ?)";
+}
+
+}  // namespace
+
+std::vector<CaseRepository::PeriodCount> CaseRepository::countByPeriod(
+    const CaseScope& scope, const std::vector<std::int64_t>& bounds, std::string_view status) {
+  if (bounds.size() < 2) return {};
+  std::string sql = "SELECT ";
+  Params params;
+  for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
+    const auto n = std::to_string(i);
+    sql += (i == 0 ? "" : ", ");
+    sql +=
+        "coalesce(sum(CASE WHEN c.created_at >= ? AND c.created_at < ? THEN 1 ELSE 0 END), 0) "
+        "AS all_" +
+        n + ", ";
+    sql +=
+        "coalesce(sum(CASE WHEN c.created_at >= ? AND c.created_at < ? AND c.status = ? "
+        "THEN 1 ELSE 0 END), 0) AS status_" +
+        n;
+    params.insert(params.end(),
+                  {bounds[i], bounds[i + 1], bounds[i], bounds[i + 1], std::string(status)});
+  }
+  sql += " FROM emergency_cases c WHERE " + std::string(scopeCondition(scope)) +
+         " AND c.created_at >= ? AND c.created_at < ?";
+  params.insert(params.end(), {scope.id, bounds.front(), bounds.back()});
+  const auto row = db_.row(sql, params);
+  std::vector<PeriodCount> counts;
+  for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
+    const auto n = std::to_string(i);
+    counts.push_back({row->integer("all_" + n), row->integer("status_" + n)});
+  }
+  return counts;
+}
+
+std::int64_t CaseRepository::count(const CaseScope& scope, const CaseCount& which) {
+  std::string sql = "SELECT count(*) FROM emergency_cases c WHERE ";
+  sql += scopeCondition(scope);
   Params params = {scope.id};
   if (which.from) {
     sql += " AND c.created_at >= ?";

@@ -94,6 +94,10 @@ PostgresConnection::PostgresConnection(const std::string& uri) {
   // Notices ("already exists, skipping") are not errors and stay out of the log.
   PQsetNoticeProcessor(
       connection_, [](void*, const char*) {}, nullptr);
+  // Prepared statements keep one plan for any values: by default PostgreSQL
+  // plans the case list anew for each call, which took 2 to 10 ms here against
+  // 0.2 ms for running it, and the plan it keeps uses the same indexes.
+  exec("SET plan_cache_mode = force_generic_plan");
 }
 
 PostgresConnection::~PostgresConnection() { PQfinish(connection_); }

@@ -2,6 +2,7 @@
 
 #include "service_fixture.hpp"
 #include "storage/case_repository.hpp"
+#include "storage/postgres_connection.hpp"
 
 namespace tekrin::testing {
 namespace {
@@ -23,17 +24,34 @@ class CaseListPlans : public ::testing::Test {
     }
   }
 
-  // The plan as one text, one step a line.
+  // The plan as one text, one step a line. On PostgreSQL it is the plan the
+  // service's prepared statement keeps for any values.
   std::string plan(storage::Connection& db, const std::string& sql, storage::Params params) {
-    const bool postgresql = db.engine() == storage::Engine::Postgresql;
     std::string text;
-    for (const auto& row :
-         db.rows((postgresql ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + sql, params)) {
-      text += row.text(postgresql ? "QUERY PLAN" : "detail") + "\n";
+    if (db.engine() == storage::Engine::Sqlite) {
+      for (const auto& row : db.rows("EXPLAIN QUERY PLAN " + sql, params)) {
+        text += row.text("detail") + "\n";
+      }
+      return text;
+    }
+    const auto name = "plan_probe_" + std::to_string(++probes_);
+    db.exec("PREPARE " + name + " AS " + storage::PostgresConnection::numberPlaceholders(sql));
+    std::string values;
+    for (const auto& value : params) {
+      values += values.empty() ? "" : ", ";
+      if (auto n = std::get_if<std::int64_t>(&value)) {
+        values += std::to_string(*n);
+      } else {
+        values += "'" + std::get<std::string>(value) + "'";
+      }
+    }
+    for (const auto& row : db.rows("EXPLAIN EXECUTE " + name + "(" + values + ")")) {
+      text += row.text("QUERY PLAN") + "\n";
     }
     return text;
   }
 
+  int probes_ = 0;
   TemporaryDirectory directory_;
   std::unique_ptr<PostgresqlDatabase> postgresql_;
   std::unique_ptr<storage::Database> database_;
@@ -73,6 +91,7 @@ TEST_F(CaseListPlans, EveryFilterMixReadsThroughAnIndexInTheListsOrder) {
     const auto rows = plan(*db, query.selectSql, query.params);
     if (postgresql) {
       EXPECT_NE(rows.find("Index Scan Backward using cases_by_room"), std::string::npos) << rows;
+      EXPECT_NE(rows.find("= $1"), std::string::npos) << "not the kept plan: " << rows;
       EXPECT_EQ(rows.find("Seq Scan"), std::string::npos) << rows;
       EXPECT_EQ(rows.find("Sort"), std::string::npos) << rows;
       // Each filter is part of the index's condition, not checked row by row after it.
