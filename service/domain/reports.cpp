@@ -28,10 +28,11 @@ std::int64_t CaseFigures::waitingInQueue() {
 std::vector<DailyCases> CaseFigures::dailyChart() {
   std::vector<std::int64_t> bounds;
   for (int back = 6; back >= -1; --back) bounds.push_back(startOfDay(now_, back));
-  const auto counts = cases_.countByPeriod(scope_, bounds, case_status::kAdmitted);
+  const auto all = cases_.countByPeriod(scope_, bounds, std::nullopt);
+  const auto admitted = cases_.countByPeriod(scope_, bounds, case_status::kAdmitted);
   std::vector<DailyCases> days;
-  for (std::size_t day = 0; day < counts.size(); ++day) {
-    days.push_back({bounds[day], counts[day].all, counts[day].inStatus});
+  for (std::size_t day = 0; day < all.size(); ++day) {
+    days.push_back({bounds[day], all[day], admitted[day]});
   }
   return days;
 }

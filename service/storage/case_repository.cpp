@@ -125,33 +125,32 @@ const char* scopeCondition(const CaseScope& scope) {
 
 }  // namespace
 
-std::vector<CaseRepository::PeriodCount> CaseRepository::countByPeriod(
-    const CaseScope& scope, const std::vector<std::int64_t>& bounds, std::string_view status) {
+std::vector<std::int64_t> CaseRepository::countByPeriod(const CaseScope& scope,
+                                                        const std::vector<std::int64_t>& bounds,
+                                                        std::optional<std::string_view> status) {
   if (bounds.size() < 2) return {};
   std::string sql = "SELECT ";
   Params params;
   for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
-    const auto n = std::to_string(i);
     sql += (i == 0 ? "" : ", ");
     sql +=
         "coalesce(sum(CASE WHEN c.created_at >= ? AND c.created_at < ? THEN 1 ELSE 0 END), 0) "
-        "AS all_" +
-        n + ", ";
-    sql +=
-        "coalesce(sum(CASE WHEN c.created_at >= ? AND c.created_at < ? AND c.status = ? "
-        "THEN 1 ELSE 0 END), 0) AS status_" +
-        n;
-    params.insert(params.end(),
-                  {bounds[i], bounds[i + 1], bounds[i], bounds[i + 1], std::string(status)});
+        "AS period_" +
+        std::to_string(i);
+    params.insert(params.end(), {bounds[i], bounds[i + 1]});
   }
-  sql += " FROM emergency_cases c WHERE " + std::string(scopeCondition(scope)) +
-         " AND c.created_at >= ? AND c.created_at < ?";
-  params.insert(params.end(), {scope.id, bounds.front(), bounds.back()});
+  sql += " FROM emergency_cases c WHERE " + std::string(scopeCondition(scope));
+  params.emplace_back(scope.id);
+  if (status) {
+    sql += " AND c.status = ?";
+    params.emplace_back(std::string(*status));
+  }
+  sql += " AND c.created_at >= ? AND c.created_at < ?";
+  params.insert(params.end(), {bounds.front(), bounds.back()});
   const auto row = db_.row(sql, params);
-  std::vector<PeriodCount> counts;
+  std::vector<std::int64_t> counts;
   for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
-    const auto n = std::to_string(i);
-    counts.push_back({row->integer("all_" + n), row->integer("status_" + n)});
+    counts.push_back(row->integer("period_" + std::to_string(i)));
   }
   return counts;
 }

@@ -55,15 +55,12 @@ class CaseRepository {
   // False when the room has no case with this id.
   bool removeFromRoom(std::int64_t id, std::int64_t roomId);
   std::int64_t count(const CaseScope& scope, const CaseCount& which);
-  struct PeriodCount {
-    std::int64_t all = 0;
-    std::int64_t inStatus = 0;
-  };
   // For each period [bounds[i], bounds[i + 1]) the cases of the scope created
-  // in it, all of them and those in the status, read in one statement.
-  std::vector<PeriodCount> countByPeriod(const CaseScope& scope,
-                                         const std::vector<std::int64_t>& bounds,
-                                         std::string_view status);
+  // in it (in the status, where one is given), in one statement that reads
+  // only an index.
+  std::vector<std::int64_t> countByPeriod(const CaseScope& scope,
+                                          const std::vector<std::int64_t>& bounds,
+                                          std::optional<std::string_view> status);
 
  private:
   Connection& db_;
