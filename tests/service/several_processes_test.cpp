@@ -4,6 +4,8 @@
 
 #include "service_fixture.hpp"
 #include "service_process.hpp"
+#include "storage/postgres_connection.hpp"
+#include "storage/schema.hpp"
 
 namespace tekrin::testing {
 namespace {
@@ -51,6 +53,38 @@ TEST_F(SeveralProcesses, TokensFromASignInOnOneWorkAndRefreshOnTheOther) {
   EXPECT_EQ(two.post(kEmergencyRoom + "/auth/logout", json::object(), renewed).status, 200);
   expectFailure(one.get(kEmergencyRoom + "/profile", renewed), 401, "UNAUTHORIZED");
   expectFailure(one.get(kEmergencyRoom + "/profile", access), 401, "UNAUTHORIZED");
+}
+
+TEST_F(SeveralProcesses, StartedTogetherOnAnEmptyDatabaseTheyCreateItAndSeedItOnce) {
+  PostgresqlDatabase empty(*postgresqlServer(), PostgresqlDatabase::Contents::Empty);
+  std::vector<std::unique_ptr<ServiceProcess>> processes;
+  for (int i = 0; i < 3; ++i) {
+    processes.push_back(std::make_unique<ServiceProcess>(
+        directory_.path(),
+        std::vector<std::string>{"--port", "0", "--db", empty.uri(), "--seed-demo"}));
+  }
+  for (auto& process : processes) ASSERT_GT(process->waitUntilListening(), 0) << process->errors();
+
+  storage::Database database(empty.uri());
+  auto db = database.acquire();
+  EXPECT_EQ(database.schemaVersion(), storage::latestSchemaVersion(storage::Engine::Postgresql));
+  EXPECT_EQ(db->count("SELECT count(*) FROM organizations"), 1);
+  EXPECT_EQ(db->count("SELECT count(*) FROM emergency_rooms"), 5);
+  EXPECT_EQ(db->count("SELECT count(*) FROM emergency_cases"), 80);
+}
+
+TEST_F(SeveralProcesses, ADatabaseWrittenByANewerServiceIsRefusedAndLeftAlone) {
+  storage::PostgresConnection(database_->uri()).exec("INSERT INTO schema_version VALUES (99)");
+  try {
+    storage::Database database(database_->uri());
+    ADD_FAILURE() << "a newer schema was taken";
+  } catch (const storage::StorageError& error) {
+    EXPECT_NE(std::string(error.what()).find("newer tekrin-service"), std::string::npos)
+        << error.what();
+  }
+  storage::PostgresConnection check(database_->uri());
+  EXPECT_EQ(check.count("SELECT max(version) FROM schema_version"), 99);
+  EXPECT_EQ(check.count("SELECT count(*) FROM organizations"), 1);
 }
 
 TEST_F(SeveralProcesses, TwoProcessesShareOnePortWhenAskedAndNameTheirStorage) {
