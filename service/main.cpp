@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "options.hpp"
+#include "storage/database.hpp"
 
 int main(int argc, char** argv) {
   tekrin::CommandLine commandLine;
@@ -31,8 +32,10 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
 
   try {
-    const auto parent = std::filesystem::path(options.databasePath).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent);
+    if (!tekrin::storage::isPostgresqlLocation(options.databasePath)) {
+      const auto parent = std::filesystem::path(options.databasePath).parent_path();
+      if (!parent.empty()) std::filesystem::create_directories(parent);
+    }
     tekrin::http::ServiceServer server(options);
     const int port = server.bind();
     std::thread waiter([&server, &signals] {
@@ -40,7 +43,9 @@ int main(int argc, char** argv) {
       sigwait(&signals, &received);
       server.stop();
     });
-    std::printf("listening on http://%s:%d\n", options.host.c_str(), port);
+    // The address comes first and alone: scripts take the word after "on".
+    std::printf("listening on http://%s:%d (storage: %s)\n", options.host.c_str(), port,
+                server.database().description().c_str());
     std::fflush(stdout);
     server.listen();
     // A stop that did not come from a signal leaves the waiter blocked; wake it.

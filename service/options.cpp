@@ -41,8 +41,14 @@ The local Tekrin emergency-room service.
 Options:
   --host HOST                 address to listen on (default 127.0.0.1)
   --port PORT                 port to listen on (default 8787; 0 picks a free one)
-  --db PATH                   SQLite file (default $XDG_DATA_HOME/tekrin/service.db,
-                              or ~/.local/share/tekrin/service.db)
+  --db PATH|URI               storage: a SQLite file (default
+                              $XDG_DATA_HOME/tekrin/service.db, or
+                              ~/.local/share/tekrin/service.db), or a PostgreSQL
+                              database named by a connection URI
+                              (postgresql://user:password@host:port/name), which
+                              several service processes may share
+  --reuse-port                share the port with other service processes
+                              (SO_REUSEPORT); the kernel spreads connections
   --seed-demo                 fill an empty database with the demo data
   --allow-origin ORIGIN       origin allowed to call from a browser; repeatable
                               (default: tekrin://app and http://127.0.0.1:4173)
@@ -82,6 +88,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     } else if (option == "--db") {
       options.databasePath = value();
       if (options.databasePath.empty()) throw std::invalid_argument("--db needs a path");
+    } else if (option == "--reuse-port") {
+      options.reusePort = true;
     } else if (option == "--seed-demo") {
       options.seedDemo = true;
     } else if (option == "--allow-origin") {

@@ -7,6 +7,7 @@
 #include "domain/messages.hpp"
 #include "domain/rules.hpp"
 #include "storage/account_repository.hpp"
+#include "storage/attempt_repository.hpp"
 #include "storage/emergency_room_repository.hpp"
 #include "storage/organization_repository.hpp"
 
@@ -58,42 +59,30 @@ TokenPair issuePair(storage::AccountRepository& accounts, const Settings& settin
 
 }  // namespace
 
-void FailureThrottle::forgetOld(std::deque<std::int64_t>& failures, std::int64_t now) {
-  while (!failures.empty() && now - failures.front() >= settings_.signInWindow.count()) {
-    failures.pop_front();
-  }
-}
-
 std::chrono::milliseconds FailureThrottle::blockedFor(const std::string& key) {
-  std::lock_guard lock(mutex_);
-  auto found = failures_.find(key);
-  if (found == failures_.end()) return std::chrono::milliseconds(0);
   const auto now = settings_.clock->nowMilliseconds();
-  forgetOld(found->second, now);
-  if (static_cast<int>(found->second.size()) < settings_.maxFailedSignIns) {
-    if (found->second.empty()) failures_.erase(found);
-    return std::chrono::milliseconds(0);
-  }
-  return std::chrono::milliseconds(found->second.front() + settings_.signInWindow.count() - now);
+  const auto window = settings_.signInWindow.count();
+  auto connection = database_.acquire();
+  const auto failures = storage::AttemptRepository(*connection).failuresAfter(key, now - window);
+  if (failures.count < settings_.maxFailedSignIns) return std::chrono::milliseconds(0);
+  return std::chrono::milliseconds(failures.oldest + window - now);
 }
 
 void FailureThrottle::failed(const std::string& key) {
-  std::lock_guard lock(mutex_);
-  auto& failures = failures_[key];
   const auto now = settings_.clock->nowMilliseconds();
-  forgetOld(failures, now);
-  failures.push_back(now);
+  auto connection = database_.acquire();
+  storage::AttemptRepository(*connection).add(key, now, now - settings_.signInWindow.count());
 }
 
 void FailureThrottle::succeeded(const std::string& key) {
-  std::lock_guard lock(mutex_);
-  failures_.erase(key);
+  auto connection = database_.acquire();
+  storage::AttemptRepository(*connection).clear(key);
 }
 
 Accounts::Accounts(storage::Database& database, const Settings& settings)
     : database_(database),
       settings_(settings),
-      throttle_(settings),
+      throttle_(database, settings),
       dummyHash_(hashPassword(newToken(), settings.fastPasswordHashing)) {}
 
 void Accounts::refuseWhileHeldBack(const std::string& key, const char* messageKey) {
@@ -135,16 +124,9 @@ Principal Accounts::authenticate(Area area, const std::string& accessToken) {
       found->expiresAt <= settings_.clock->nowMilliseconds()) {
     throw unauthorized();
   }
-  Principal principal{area, found->accountId, found->sessionId, 0};
-  if (area == Area::Organization) {
-    if (!accounts.organizationExists(principal.accountId)) throw unauthorized();
-    principal.organizationId = principal.accountId;
-  } else {
-    auto organizationId = accounts.organizationOfRoom(principal.accountId);
-    if (!organizationId) throw unauthorized();
-    principal.organizationId = *organizationId;
-  }
-  return principal;
+  // An account deleted since the sign-in has no organization any more.
+  if (!found->organizationId) throw unauthorized();
+  return Principal{area, found->accountId, found->sessionId, *found->organizationId};
 }
 
 TokenPair Accounts::refresh(Area area, const std::string& refreshToken) {

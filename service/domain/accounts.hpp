@@ -2,11 +2,8 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <variant>
 
 #include "domain/records.hpp"
@@ -25,21 +22,19 @@ struct Principal {
 
 // Counts failed password checks per key (a user name at sign-in, an account
 // at change-password) in a sliding window and holds the key back once the
-// limit is reached, until the oldest failure leaves the window.
+// limit is reached, until the oldest failure leaves the window. The failures
+// live in the database, so several processes on one database count together.
 class FailureThrottle {
  public:
-  explicit FailureThrottle(const Settings& settings) : settings_(settings) {}
+  FailureThrottle(storage::Database& database, const Settings& settings)
+      : database_(database), settings_(settings) {}
   std::chrono::milliseconds blockedFor(const std::string& key);
   void failed(const std::string& key);
   void succeeded(const std::string& key);
 
  private:
-  void forgetOld(std::deque<std::int64_t>& failures, std::int64_t now);
-
+  storage::Database& database_;
   const Settings& settings_;
-  std::mutex mutex_;
-  // Times of the failures, in milliseconds of the settings' clock.
-  std::unordered_map<std::string, std::deque<std::int64_t>> failures_;
 };
 
 // The account a session belongs to: an organization or an emergency room.

@@ -144,6 +144,9 @@ struct StoredToken {
   std::optional<std::int64_t> sessionRevokedAt;
   std::int64_t expiresAt = 0;
   std::optional<std::int64_t> retiredAt;
+  // The organization the signed-in account belongs to (itself, for an
+  // organization); missing once the account is gone.
+  std::optional<std::int64_t> organizationId;
 };
 
 struct TokenPair {

@@ -26,12 +26,13 @@ std::int64_t CaseFigures::waitingInQueue() {
 }
 
 std::vector<DailyCases> CaseFigures::dailyChart() {
+  std::vector<std::int64_t> bounds;
+  for (int back = 6; back >= -1; --back) bounds.push_back(startOfDay(now_, back));
+  const auto all = cases_.countByPeriod(scope_, bounds, std::nullopt);
+  const auto admitted = cases_.countByPeriod(scope_, bounds, case_status::kAdmitted);
   std::vector<DailyCases> days;
-  for (int back = 6; back >= 0; --back) {
-    const auto from = startOfDay(now_, back);
-    const auto to = startOfDay(now_, back - 1);
-    days.push_back({from, cases_.count(scope_, {from, to, {}}),
-                    cases_.count(scope_, {from, to, {case_status::kAdmitted}})});
+  for (std::size_t day = 0; day < all.size(); ++day) {
+    days.push_back({bounds[day], all[day], admitted[day]});
   }
   return days;
 }

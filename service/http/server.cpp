@@ -18,6 +18,9 @@ namespace {
 constexpr std::size_t kMaxBody = 1024 * 1024;
 constexpr std::size_t kDrainLimit = 16 * 1024 * 1024;
 constexpr const char* kAllowedMethods = "GET, POST, PUT, PATCH, DELETE";
+// A database that went away is usually back within seconds (a restart, a
+// replica taking over).
+constexpr int kRetryAfterUnavailable = 2;
 constexpr const char* kAllowedHeaders = "Content-Type, Accept, appLanguage, Authorization";
 
 thread_local std::chrono::steady_clock::time_point requestStart;
@@ -112,10 +115,12 @@ void ServiceServer::configure() {
   server.set_payload_max_length(kMaxBody);
   server.set_keep_alive_max_count(1000);
   // The library's default also sets SO_REUSEPORT, which would let a second
-  // service share a port that is already taken instead of failing to start.
-  server.set_socket_options([](int socket) {
+  // service share a port that is already taken instead of failing to start:
+  // only --reuse-port asks for that, to put several processes behind one port.
+  server.set_socket_options([reusePort = options_.reusePort](int socket) {
     int yes = 1;
     setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    if (reusePort) setsockopt(socket, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
   });
   server.set_tcp_nodelay(true);
 
@@ -275,6 +280,13 @@ void ServiceServer::dispatch(const httplib::Request& request, const std::string&
       response.set_header("Retry-After", std::to_string(error.retryAfterSeconds()));
     }
     setJson(response, error.status(), body);
+  } catch (const storage::StorageUnavailable& error) {
+    std::fprintf(stderr, "database unavailable on %s %s: %s\n", request.method.c_str(),
+                 loggablePath(request).c_str(), error.what());
+    response.set_header("Retry-After", std::to_string(kRetryAfterUnavailable));
+    setJson(response, 503,
+            failureEnvelope(503, "SERVICE_UNAVAILABLE",
+                            domain::message(language, "databaseUnavailable"), requestId));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "internal error on %s %s: %s\n", request.method.c_str(),
                  loggablePath(request).c_str(), error.what());

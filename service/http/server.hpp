@@ -27,7 +27,9 @@ class ConnectionServer;
 struct ServerOptions {
   std::string host = "127.0.0.1";
   int port = 8787;  // 0 picks a free port
+  // A SQLite file, or a PostgreSQL connection URI (postgresql://…).
   std::string databasePath;
+  bool reusePort = false;
   bool seedDemo = false;
   std::vector<std::string> allowedOrigins;
   int simulateArrivalsSeconds = 0;

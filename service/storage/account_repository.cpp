@@ -43,17 +43,6 @@ bool AccountRepository::userNameInUse(const std::string& userName) {
          db_.count("SELECT count(*) FROM emergency_rooms WHERE user_name = ?", {userName}) > 0;
 }
 
-bool AccountRepository::organizationExists(std::int64_t id) {
-  return db_.count("SELECT count(*) FROM organizations WHERE id = ?", {id}) > 0;
-}
-
-std::optional<std::int64_t> AccountRepository::organizationOfRoom(std::int64_t roomId) {
-  auto row = db_.row("SELECT organization_id AS organization_id FROM emergency_rooms WHERE id = ?",
-                     {roomId});
-  if (!row) return std::nullopt;
-  return row->integer("organization_id");
-}
-
 std::int64_t AccountRepository::openSession(domain::Area area, std::int64_t accountId,
                                             std::int64_t now) {
   db_.run("INSERT INTO sessions (area, account_id, created_at) VALUES (?, ?, ?)",
@@ -69,15 +58,25 @@ void AccountRepository::addToken(const std::string& digest, std::int64_t session
 
 std::optional<domain::StoredToken> AccountRepository::token(const std::string& digest,
                                                             TokenKind kind) {
+  // One statement for the token and its account's organization: it runs
+  // before every signed-in call, and on PostgreSQL each statement is a round trip.
   auto row = db_.row(
       "SELECT s.id AS session_id, s.account_id AS account_id, s.area AS area, "
-      "s.revoked_at AS revoked_at, t.expires_at AS expires_at, t.retired_at AS retired_at "
+      "s.revoked_at AS revoked_at, t.expires_at AS expires_at, t.retired_at AS retired_at, "
+      "CASE WHEN s.area = 'organization' "
+      "THEN (SELECT o.id FROM organizations o WHERE o.id = s.account_id) "
+      "ELSE (SELECT r.organization_id FROM emergency_rooms r WHERE r.id = s.account_id) "
+      "END AS organization_id "
       "FROM tokens t JOIN sessions s ON s.id = t.session_id WHERE t.hash = ? AND t.kind = ?",
       {digest, kindName(kind)});
   if (!row) return std::nullopt;
-  return domain::StoredToken{row->integer("session_id"), row->integer("account_id"),
-                             row->text("area"),          row->optionalInteger("revoked_at"),
-                             row->integer("expires_at"), row->optionalInteger("retired_at")};
+  return domain::StoredToken{row->integer("session_id"),
+                             row->integer("account_id"),
+                             row->text("area"),
+                             row->optionalInteger("revoked_at"),
+                             row->integer("expires_at"),
+                             row->optionalInteger("retired_at"),
+                             row->optionalInteger("organization_id")};
 }
 
 void AccountRepository::retireToken(const std::string& digest, std::int64_t now) {

@@ -22,8 +22,6 @@ class AccountRepository {
   void setPasswordHash(domain::Area area, std::int64_t accountId, const std::string& hash);
   // Whether either kind of account already has this name, letter case aside.
   bool userNameInUse(const std::string& userName);
-  bool organizationExists(std::int64_t id);
-  std::optional<std::int64_t> organizationOfRoom(std::int64_t roomId);
 
   std::int64_t openSession(domain::Area area, std::int64_t accountId, std::int64_t now);
   void addToken(const std::string& digest, std::int64_t sessionId, TokenKind kind,

@@ -74,9 +74,7 @@ bool CaseRepository::existsInRoom(std::int64_t id, std::int64_t roomId) {
                    {id, roomId}) > 0;
 }
 
-domain::Page<domain::EmergencyCase> CaseRepository::page(std::int64_t roomId,
-                                                         const domain::CaseFilters& filters,
-                                                         const domain::PageRequest& request) {
+CasePageQuery CaseRepository::pageQuery(std::int64_t roomId, const domain::CaseFilters& filters) {
   std::string where = "WHERE c.emergency_room_id = ? ";
   // The totals come from the per-room tally, filtered the same way.
   std::string tally = "WHERE t.emergency_room_id = ? ";
@@ -91,9 +89,16 @@ domain::Page<domain::EmergencyCase> CaseRepository::page(std::int64_t roomId,
     tally += "AND t.hospital_key = ? AND t.hospital_key <> 0 ";
     params.emplace_back(*filters.hospitalId);
   }
-  return readPage(db_, "SELECT coalesce(sum(t.total), 0) FROM case_counts t " + tally,
-                  kSelectCase + where + "ORDER BY c.created_at DESC, c.id DESC LIMIT ? OFFSET ?",
-                  params, request, readCase);
+  return {"SELECT coalesce(sum(t.total), 0) FROM case_counts t " + tally,
+          kSelectCase + where + "ORDER BY c.created_at DESC, c.id DESC LIMIT ? OFFSET ?",
+          std::move(params)};
+}
+
+domain::Page<domain::EmergencyCase> CaseRepository::page(std::int64_t roomId,
+                                                         const domain::CaseFilters& filters,
+                                                         const domain::PageRequest& request) {
+  auto query = pageQuery(roomId, filters);
+  return readPage(db_, query.countSql, query.selectSql, std::move(query.params), request, readCase);
 }
 
 void CaseRepository::update(std::int64_t id, const domain::CaseUpdate& update, std::int64_t now) {
@@ -110,11 +115,49 @@ bool CaseRepository::removeFromRoom(std::int64_t id, std::int64_t roomId) {
                  {id, roomId}) > 0;
 }
 
-std::int64_t CaseRepository::count(const CaseScope& scope, const CaseCount& which) {
-  std::string sql = "SELECT count(*) FROM emergency_cases c WHERE ";
-  sql += scope.kind == CaseScope::Kind::Room
+namespace {
+
+const char* scopeCondition(const CaseScope& scope) {
+  return scope.kind == CaseScope::Kind::Room
              ? "c.emergency_room_id = ?"
              : "c.emergency_room_id IN (SELECT id FROM emergency_rooms WHERE organization_id = ?)";
+}
+
+}  // namespace
+
+std::vector<std::int64_t> CaseRepository::countByPeriod(const CaseScope& scope,
+                                                        const std::vector<std::int64_t>& bounds,
+                                                        std::optional<std::string_view> status) {
+  if (bounds.size() < 2) return {};
+  std::string sql = "SELECT ";
+  Params params;
+  for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
+    sql += (i == 0 ? "" : ", ");
+    sql +=
+        "coalesce(sum(CASE WHEN c.created_at >= ? AND c.created_at < ? THEN 1 ELSE 0 END), 0) "
+        "AS period_" +
+        std::to_string(i);
+    params.insert(params.end(), {bounds[i], bounds[i + 1]});
+  }
+  sql += " FROM emergency_cases c WHERE " + std::string(scopeCondition(scope));
+  params.emplace_back(scope.id);
+  if (status) {
+    sql += " AND c.status = ?";
+    params.emplace_back(std::string(*status));
+  }
+  sql += " AND c.created_at >= ? AND c.created_at < ?";
+  params.insert(params.end(), {bounds.front(), bounds.back()});
+  const auto row = db_.row(sql, params);
+  std::vector<std::int64_t> counts;
+  for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
+    counts.push_back(row->integer("period_" + std::to_string(i)));
+  }
+  return counts;
+}
+
+std::int64_t CaseRepository::count(const CaseScope& scope, const CaseCount& which) {
+  std::string sql = "SELECT count(*) FROM emergency_cases c WHERE ";
+  sql += scopeCondition(scope);
   Params params = {scope.id};
   if (which.from) {
     sql += " AND c.created_at >= ?";

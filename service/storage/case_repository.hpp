@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,8 +32,17 @@ struct CaseCount {
   std::vector<std::string_view> statuses;
 };
 
+// The two statements of a case-list page: its total and its rows (which end
+// with "LIMIT ? OFFSET ?", left for the page to fill in).
+struct CasePageQuery {
+  std::string countSql;
+  std::string selectSql;
+  Params params;
+};
+
 class CaseRepository {
  public:
+  static CasePageQuery pageQuery(std::int64_t roomId, const domain::CaseFilters& filters);
   explicit CaseRepository(Connection& db) : db_(db) {}
 
   std::optional<domain::EmergencyCase> find(std::int64_t id);
@@ -45,6 +55,12 @@ class CaseRepository {
   // False when the room has no case with this id.
   bool removeFromRoom(std::int64_t id, std::int64_t roomId);
   std::int64_t count(const CaseScope& scope, const CaseCount& which);
+  // For each period [bounds[i], bounds[i + 1]) the cases of the scope created
+  // in it (in the status, where one is given), in one statement that reads
+  // only an index.
+  std::vector<std::int64_t> countByPeriod(const CaseScope& scope,
+                                          const std::vector<std::int64_t>& bounds,
+                                          std::optional<std::string_view> status);
 
  private:
   Connection& db_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,9 +13,6 @@
 #include <variant>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace tekrin::storage {
 
 using Value = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
@@ -24,6 +21,12 @@ using Params = std::vector<Value>;
 class StorageError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// The database cannot be reached or went away; the request may succeed later.
+class StorageUnavailable : public StorageError {
+ public:
+  using StorageError::StorageError;
 };
 
 // Column names of one statement and where each sits in its rows.
@@ -48,6 +51,7 @@ class Row {
   std::optional<std::int64_t> optionalInteger(std::string_view column) const;
   std::optional<double> optionalReal(std::string_view column) const;
   std::optional<std::string> optionalText(std::string_view column) const;
+  const std::vector<Value>& values() const { return values_; }
 
  private:
   const Value& at(std::string_view column) const;
@@ -56,32 +60,40 @@ class Row {
   std::vector<Value> values_;
 };
 
+enum class Engine { Sqlite, Postgresql };
+
+// One session with the database. Repositories write their SQL once, with "?"
+// for each parameter; each engine's connection runs it in its own dialect.
 class Connection {
  public:
-  explicit Connection(const std::string& path);
-  ~Connection();
-  Connection(const Connection&) = delete;
-  Connection& operator=(const Connection&) = delete;
+  virtual ~Connection() = default;
+  virtual Engine engine() const = 0;
 
-  void exec(const std::string& sql);
+  virtual void exec(const std::string& sql) = 0;
   // Runs a statement and returns the number of rows it changed.
-  std::int64_t run(const std::string& sql, const Params& params = {});
-  std::vector<Row> rows(const std::string& sql, const Params& params = {});
+  virtual std::int64_t run(const std::string& sql, const Params& params = {}) = 0;
+  virtual std::vector<Row> rows(const std::string& sql, const Params& params = {}) = 0;
   std::optional<Row> row(const std::string& sql, const Params& params = {});
   // The one value of a one-column query, such as a count.
-  std::int64_t count(const std::string& sql, const Params& params = {});
-  std::int64_t lastInsertId() const;
+  virtual std::int64_t count(const std::string& sql, const Params& params = {}) = 0;
+  // The id the last INSERT on this connection gave its row.
+  virtual std::int64_t lastInsertId() = 0;
+  // The operator that matches a LIKE pattern ignoring letter case, with ESCAPE.
+  virtual const char* likeIgnoringCase() const = 0;
+  // Takes a lock named by the key that is held until this connection closes,
+  // so one process of several does a job; false when another holds it.
+  virtual bool tryHoldLock(std::int64_t key) = 0;
+  // False once the connection is broken and must not serve another request.
+  virtual bool usable() const { return true; }
+  // Like usable(), but also notices a server that closed the connection while
+  // it sat idle.
+  virtual bool stillOpen() { return usable(); }
 
- private:
-  struct Prepared {
-    sqlite3_stmt* statement;
-    std::shared_ptr<const ColumnIndex> columns;
-  };
-  Prepared& prepare(const std::string& sql, const Params& params);
-  [[noreturn]] void fail(const std::string& what) const;
-
-  sqlite3* db_ = nullptr;
-  std::unordered_map<std::string, Prepared> statements_;
+ protected:
+  friend class Transaction;
+  // Opens a write transaction that waits for other writers first, so two
+  // writers never interleave their reads and writes.
+  virtual void beginWrite() = 0;
 };
 
 // A write transaction that takes the write lock at once, so two writers never
@@ -117,22 +129,36 @@ class Lease {
   std::unique_ptr<Connection> connection_;
 };
 
-// Opens the file, applies the migrations, and lends out connections so each
-// worker thread reads without waiting on the others (WAL lets readers run
-// beside the one writer).
+// Whether a --db value names a PostgreSQL database (a connection URI) rather
+// than a SQLite file.
+bool isPostgresqlLocation(std::string_view location);
+
+// Opens the database (a SQLite file, or a PostgreSQL connection URI), applies
+// the migrations, and lends out connections so each worker thread reads
+// without waiting on the others. A PostgreSQL database that cannot be reached
+// at start is migrated on the first request that finds it back.
 class Database {
  public:
-  explicit Database(std::string path);
+  explicit Database(std::string location);
   Lease acquire();
-  const std::string& path() const { return path_; }
+  // A connection of its own, outside the pool, for a job that keeps it.
+  std::unique_ptr<Connection> open();
+  const std::string& path() const { return location_; }
+  Engine engine() const { return engine_; }
+  // The engine and where its data is, for the log; never a password.
+  std::string description() const;
   int schemaVersion();
 
  private:
   friend class Lease;
   void giveBack(std::unique_ptr<Connection> connection);
+  void migrateOnce(Connection& connection);
 
-  std::string path_;
+  std::string location_;
+  Engine engine_;
   std::mutex mutex_;
+  std::mutex migrationMutex_;
+  std::atomic<bool> migrated_ = false;
   std::vector<std::unique_ptr<Connection>> idle_;
 };
 

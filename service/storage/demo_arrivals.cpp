@@ -24,6 +24,24 @@ void DemoArrivals::stop() {
   wake_.notify_all();
 }
 
+namespace {
+
+// Of several processes on one database, the one holding this lock sends the
+// arrivals; when it stops, its connection closes and another takes the lock.
+constexpr std::int64_t kArrivalsLock = 0x74656b72617272;  // "tekrarr"
+
+}  // namespace
+
+bool DemoArrivals::holdsTurn() {
+  if (turn_ && turn_->stillOpen()) return true;
+  turn_.reset();
+  auto connection = database_.open();
+  if (!connection->tryHoldLock(kArrivalsLock)) return false;
+  turn_ = std::move(connection);
+  std::fprintf(stderr, "simulated arrivals: this process sends them\n");
+  return true;
+}
+
 void DemoArrivals::run() {
   std::mt19937 random(std::random_device{}());
   std::int64_t previousRoomId = 0;
@@ -31,6 +49,10 @@ void DemoArrivals::run() {
   while (!wake_.wait_for(lock, interval_, [this] { return stopping_; })) {
     lock.unlock();
     try {
+      if (!holdsTurn()) {
+        lock.lock();
+        continue;
+      }
       auto db = database_.acquire();
       const auto arrival = addArrival(*db, domain::nowSeconds(), random, previousRoomId);
       if (arrival.roomId != 0) previousRoomId = arrival.roomId;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -10,7 +11,8 @@
 namespace tekrin::storage {
 
 // Adds one demo case awaiting a response every interval, to the emergency
-// rooms in turn, on its own thread, so a demo shows cases arriving.
+// rooms in turn, on its own thread, so a demo shows cases arriving. Of several
+// processes on one database only one sends them at a time.
 class DemoArrivals {
  public:
   DemoArrivals(Database& database, std::chrono::seconds interval);
@@ -22,12 +24,15 @@ class DemoArrivals {
 
  private:
   void run();
+  // Whether this process has the turn to send arrivals, taking it if free.
+  bool holdsTurn();
 
   Database& database_;
   std::chrono::seconds interval_;
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;
+  std::unique_ptr<Connection> turn_;
   std::thread thread_;
 };
 

@@ -194,16 +194,19 @@ std::string demoPasswordHash(const char* password, const char* ready, bool fastP
 }  // namespace
 
 bool seedDemoData(Connection& db, std::int64_t now, bool fastPasswordHashing) {
+  // Looked at inside the write transaction, so of several processes started
+  // together on one empty database only the first seeds it.
+  Transaction transaction(db);
   if (db.count("SELECT count(*) FROM organizations") > 0) return false;
   std::mt19937 random(20240601);
-  Transaction transaction(db);
   db.run(
-      "INSERT OR IGNORE INTO subscription_plans VALUES (1, 'Basic', 'الأساسية', 3, 30), "
-      "(2, 'Standard', 'القياسية', 10, 365), (3, 'Enterprise', 'المؤسسية', 50, 365)");
+      "INSERT INTO subscription_plans VALUES (1, 'Basic', 'الأساسية', 3, 30), "
+      "(2, 'Standard', 'القياسية', 10, 365), (3, 'Enterprise', 'المؤسسية', 50, 365) "
+      "ON CONFLICT DO NOTHING");
   db.run(
-      "INSERT OR IGNORE INTO emergency_room_types VALUES (1, 'General Emergency', 'طوارئ عامة'), "
+      "INSERT INTO emergency_room_types VALUES (1, 'General Emergency', 'طوارئ عامة'), "
       "(2, 'Pediatric Emergency', 'طوارئ الأطفال'), (3, 'Trauma Center', 'مركز الإصابات'), "
-      "(4, 'Obstetric Emergency', 'طوارئ النساء والولادة')");
+      "(4, 'Obstetric Emergency', 'طوارئ النساء والولادة') ON CONFLICT DO NOTHING");
   db.run(
       "INSERT INTO organizations (user_name, password_hash, name_en, name_ar, email, phone, "
       "subscription_plan_id, subscription_expires_at, created_at) "

@@ -55,7 +55,7 @@ domain::Page<domain::EmergencyRoom> EmergencyRoomRepository::pageByUserName(
   std::string where = "WHERE r.organization_id = ? ";
   Params params = {organizationId};
   if (userName) {
-    where += "AND r.user_name LIKE ? ESCAPE '\\' ";
+    where += "AND " + containsCondition(db_, "r.user_name") + " ";
     params.emplace_back(containsPattern(*userName));
   }
   return readPage(db_, "SELECT count(*) FROM emergency_rooms r " + where,
@@ -73,9 +73,9 @@ domain::Page<domain::EmergencyRoom> EmergencyRoomRepository::page(
     params.emplace_back(*filters.hospitalId);
   }
   if (filters.name) {
-    where +=
-        "AND (r.user_name LIKE ? ESCAPE '\\' OR t.name_en LIKE ? ESCAPE '\\' "
-        "OR t.name_ar LIKE ? ESCAPE '\\') ";
+    where += "AND (" + containsCondition(db_, "r.user_name") + " OR " +
+             containsCondition(db_, "t.name_en") + " OR " + containsCondition(db_, "t.name_ar") +
+             ") ";
     for (int i = 0; i < 3; ++i) params.emplace_back(containsPattern(*filters.name));
   }
   return readPage(db_,

@@ -50,7 +50,8 @@ domain::Page<domain::Organization> OrganizationRepository::page(
   std::string where = "WHERE o.id = ? ";
   Params params = {id};
   if (filters.name) {
-    where += "AND (o.name_en LIKE ? ESCAPE '\\' OR o.name_ar LIKE ? ESCAPE '\\') ";
+    where += "AND (" + containsCondition(db_, "o.name_en") + " OR " +
+             containsCondition(db_, "o.name_ar") + ") ";
     const Value pattern = containsPattern(*filters.name);
     params.insert(params.end(), {pattern, pattern});
   }

@@ -43,11 +43,11 @@ domain::Page<domain::Physician> PhysicianRepository::page(const domain::Physicia
     params.emplace_back(*filters.hospitalId);
   }
   if (filters.drName) {
-    where += "AND ph.dr_name LIKE ? ESCAPE '\\' ";
+    where += "AND " + containsCondition(db_, "ph.dr_name") + " ";
     params.emplace_back(containsPattern(*filters.drName));
   }
   if (filters.specialtyName) {
-    where += "AND ph.specialty_name LIKE ? ESCAPE '\\' ";
+    where += "AND " + containsCondition(db_, "ph.specialty_name") + " ";
     params.emplace_back(containsPattern(*filters.specialtyName));
   }
   return readPage(

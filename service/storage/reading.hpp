@@ -36,6 +36,12 @@ inline std::string containsPattern(const std::string& text) {
   return pattern;
 }
 
+// "column LIKE ? ESCAPE '\'" in the connection's dialect, ignoring letter
+// case, for a pattern made by containsPattern.
+inline std::string containsCondition(const Connection& db, std::string_view column) {
+  return std::string(column) + " " + db.likeIgnoringCase() + " ? ESCAPE '\\'";
+}
+
 // Counts the filtered rows, then reads one page of them; selectSql ends with
 // "LIMIT ? OFFSET ?", which this fills in after the filter parameters.
 template <typename Item>

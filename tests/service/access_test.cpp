@@ -54,20 +54,12 @@ class Access : public ServiceTest {
   std::string snapshot() {
     auto db = database().acquire();
     std::string text;
-    for (const char* table :
-         {"emergency_rooms", "physicians", "emergency_cases", "organizations", "hospitals"}) {
-      for (const auto& row : db->rows(
-               std::string(
-                   "SELECT count(*) AS row_count, total(id) AS id_total, group_concat(coalesce(") +
-               (std::string(table) == "emergency_rooms"   ? "latitude || password_hash"
-                : std::string(table) == "physicians"      ? "dr_name"
-                : std::string(table) == "emergency_cases" ? "status || specialist_id"
-                : std::string(table) == "organizations"   ? "name_en"
-                                                          : "name_en") +
-               ", '')) AS fields FROM " + table)) {
-        text += row.text("row_count") + "/" + std::to_string(row.real("id_total")) + "/" +
-                row.text("fields") + ";";
-      }
+    for (const char* query : {"SELECT id, latitude, password_hash FROM emergency_rooms ORDER BY id",
+                              "SELECT id, dr_name FROM physicians ORDER BY id",
+                              "SELECT id, status, specialist_id FROM emergency_cases ORDER BY id",
+                              "SELECT id, name_en FROM organizations ORDER BY id",
+                              "SELECT id, name_en FROM hospitals ORDER BY id"}) {
+      text += rowsText(*db, query);
     }
     return text;
   }

@@ -9,18 +9,15 @@ class BadInput : public ServiceTest {
     auto db = database().acquire();
     std::string text;
     for (const char* query : {
-             "SELECT group_concat(id || user_name || standard_type_id || hospital_id || latitude "
-             "|| "
-             "longitude || password_hash) FROM emergency_rooms",
-             "SELECT group_concat(id || dr_name || specialty_name || coalesce(hospital_id, '')) "
-             "FROM physicians",
-             "SELECT group_concat(id || status || coalesce(specialist_id, '') || "
-             "coalesce(queue_number, '')) FROM emergency_cases",
-             "SELECT group_concat(id || name_en || name_ar || password_hash || "
-             "subscription_plan_id || subscription_expires_at) FROM organizations",
+             "SELECT id, user_name, standard_type_id, hospital_id, latitude, longitude, "
+             "password_hash FROM emergency_rooms ORDER BY id",
+             "SELECT id, dr_name, specialty_name, hospital_id FROM physicians ORDER BY id",
+             "SELECT id, status, specialist_id, queue_number FROM emergency_cases ORDER BY id",
+             "SELECT id, name_en, name_ar, password_hash, subscription_plan_id, "
+             "subscription_expires_at FROM organizations ORDER BY id",
              "SELECT count(*) FROM sessions WHERE revoked_at IS NULL",
          }) {
-      text += db->row(std::string("SELECT (") + query + ") AS value")->text("value") + "\n";
+      text += rowsText(*db, query);
     }
     return text;
   }

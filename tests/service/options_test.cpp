@@ -31,10 +31,10 @@ TEST(CommandLine, DefaultsMatchTheDesktopHostAndTheEndToEndServer) {
 }
 
 TEST(CommandLine, EveryOptionIsRead) {
-  auto parsed = parseCommandLine({"--host", "0.0.0.0", "--port=9000", "--db", "/tmp/x.db",
-                                  "--seed-demo", "--allow-origin", "http://a", "--allow-origin",
-                                  "http://b", "--access-ttl", "5", "--refresh-ttl", "60",
-                                  "--simulate-arrivals", "15", "--open-registration"});
+  auto parsed = parseCommandLine(
+      {"--host", "0.0.0.0", "--port=9000", "--db", "/tmp/x.db", "--seed-demo", "--allow-origin",
+       "http://a", "--allow-origin", "http://b", "--access-ttl", "5", "--refresh-ttl", "60",
+       "--simulate-arrivals", "15", "--open-registration", "--reuse-port"});
   const auto& o = parsed.options;
   EXPECT_EQ(o.host, "0.0.0.0");
   EXPECT_EQ(o.port, 9000);
@@ -45,7 +45,12 @@ TEST(CommandLine, EveryOptionIsRead) {
   EXPECT_EQ(o.settings.refreshTtl.count(), 60);
   EXPECT_EQ(o.simulateArrivalsSeconds, 15);
   EXPECT_TRUE(o.settings.openRegistration);
+  EXPECT_TRUE(o.reusePort);
+  EXPECT_FALSE(parseCommandLine({}).options.reusePort);
   EXPECT_TRUE(parseCommandLine({"--help"}).showHelp);
+  EXPECT_EQ(
+      parseCommandLine({"--db", "postgresql://u@db.example:5432/tekrin"}).options.databasePath,
+      "postgresql://u@db.example:5432/tekrin");
 }
 
 TEST(CommandLine, BadValuesAreRefusedWithTheOptionNamed) {

@@ -12,107 +12,13 @@
 #include <thread>
 
 #include "service_fixture.hpp"
+#include "service_process.hpp"
 #include "storage/database.hpp"
 
 namespace tekrin::testing {
 namespace {
 
 using namespace std::chrono_literals;
-
-// The real tekrin-service program, its output captured in files.
-class ServiceProcess {
- public:
-  ServiceProcess(const std::filesystem::path& directory, std::vector<std::string> arguments)
-      : out_(directory / ("out-" + std::to_string(++count_))),
-        err_(directory / ("err-" + std::to_string(count_))) {
-    pid_ = fork();
-    if (pid_ == 0) {
-      const int out = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      const int err = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(out, 1);
-      dup2(err, 2);
-      std::vector<char*> argv;
-      static std::string program = TEKRIN_SERVICE_PROGRAM;
-      argv.push_back(program.data());
-      for (auto& argument : arguments) argv.push_back(argument.data());
-      argv.push_back(nullptr);
-      execv(program.c_str(), argv.data());
-      _exit(127);
-    }
-  }
-  ~ServiceProcess() {
-    if (pid_ > 0 && !exited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-
-  // Waits for the ready line and returns the port it names, or 0.
-  int waitUntilListening() {
-    const std::regex ready("listening on http://127\\.0\\.0\\.1:([0-9]+)");
-    for (int i = 0; i < 600; ++i) {
-      std::smatch match;
-      const auto text = output();
-      if (std::regex_search(text, match, ready)) return std::stoi(match[1]);
-      if (exited()) return 0;
-      std::this_thread::sleep_for(50ms);
-    }
-    return 0;
-  }
-  int signalAndWait(int signal) {
-    kill(pid_, signal);
-    return waitAtMost(20s);
-  }
-  int wait() {
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    exited_ = true;
-    return status;
-  }
-  // Like wait(), but gives up (and fails the test) after the deadline.
-  int waitAtMost(std::chrono::milliseconds deadline) {
-    for (auto waited = 0ms; waited < deadline; waited += 50ms) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        exited_ = true;
-        return status;
-      }
-      std::this_thread::sleep_for(50ms);
-    }
-    ADD_FAILURE() << "the program did not stop in time";
-    return -1;
-  }
-  bool exited() {
-    if (exited_) return true;
-    int status = 0;
-    exited_ = waitpid(pid_, &status, WNOHANG) == pid_;
-    return exited_;
-  }
-  std::string output() const { return read(out_); }
-  // A line of /proc/<pid>/status, such as "VmHWM", in kB.
-  long statusKb(const std::string& field) const {
-    std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
-    }
-    return -1;
-  }
-  std::string errors() const { return read(err_); }
-
- private:
-  static std::string read(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  static inline int count_ = 0;
-  std::filesystem::path out_;
-  std::filesystem::path err_;
-  pid_t pid_ = -1;
-  bool exited_ = false;
-};
 
 class Program : public ::testing::Test {
  protected:
@@ -129,7 +35,8 @@ TEST_F(Program, HelpAndBadOptions) {
   ServiceProcess help(directory_.path(), {"--help"});
   EXPECT_EQ(WEXITSTATUS(help.waitAtMost(10s)), 0);
   for (const char* option : {"--port", "--seed-demo", "--allow-origin", "--simulate-arrivals",
-                             "--access-ttl", "--refresh-ttl", "--db", "--host"}) {
+                             "--access-ttl", "--refresh-ttl", "--db", "--host", "--reuse-port",
+                             "SQLite", "PostgreSQL", "postgresql://"}) {
     EXPECT_NE(help.output().find(option), std::string::npos) << option;
   }
   const std::vector<std::vector<std::string>> bad = {
@@ -147,6 +54,9 @@ TEST_F(Program, DataSurvivesARestartAndSeedingLeavesItAlone) {
     ServiceProcess service(directory_.path(), arguments({"--seed-demo"}));
     const int port = service.waitUntilListening();
     ASSERT_GT(port, 0) << service.errors();
+    EXPECT_NE(service.output().find("(storage: SQLite file " + database_.string() + ")"),
+              std::string::npos)
+        << service.output();
     ServiceClient client(port);
     auto session = client.signIn(kEmergencyRoom, "er-central", "er-central-password");
     const std::string token = session["accessToken"];

@@ -6,12 +6,15 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <mutex>
 #include <random>
 
 #include "domain/calendar.hpp"
 #include "storage/database.hpp"
 #include "storage/demo_data.hpp"
+#include "storage/postgres_connection.hpp"
 
 namespace tekrin::testing {
 
@@ -168,12 +171,104 @@ std::filesystem::path demoTemplate() {
   return directory.path() / "demo.db";
 }
 
+std::optional<std::string> postgresqlServer() {
+  const char* file = std::getenv("TEKRIN_TEST_POSTGRESQL");
+  if (!file || !*file) return std::nullopt;
+  std::ifstream in(file);
+  std::string uri;
+  std::getline(in, uri);
+  if (uri.empty()) throw std::runtime_error(std::string("no PostgreSQL URI in ") + file);
+  return uri;
+}
+
+std::string postgresqlDatabaseUri(const std::string& serverUri, const std::string& name) {
+  return serverUri.substr(0, serverUri.rfind('/') + 1) + name;
+}
+
+namespace {
+
+std::atomic<int> databaseCount{0};
+
+// The demo data seeded once per test program into a database each test copies.
+const std::string& postgresqlDemoTemplate(const std::string& serverUri) {
+  static std::string name;
+  static std::once_flag once;
+  std::call_once(once, [&] {
+    name = "demo_" + std::to_string(getpid());
+    storage::PostgresConnection admin(serverUri);
+    admin.exec("DROP DATABASE IF EXISTS " + name);
+    admin.exec("CREATE DATABASE " + name);
+    storage::Database database(postgresqlDatabaseUri(serverUri, name));
+    auto db = database.acquire();
+    storage::seedDemoData(*db, domain::nowSeconds(), true);
+    // Dropped when the test program exits.
+    static struct Dropper {
+      std::string serverUri;
+      ~Dropper() {
+        try {
+          storage::PostgresConnection(serverUri).exec("DROP DATABASE IF EXISTS " + name +
+                                                      " WITH (FORCE)");
+        } catch (...) {
+        }
+      }
+    } dropper{serverUri};
+  });
+  return name;
+}
+
+}  // namespace
+
+PostgresqlDatabase::PostgresqlDatabase(const std::string& serverUri, Contents contents)
+    : serverUri_(serverUri),
+      name_("test_" + std::to_string(getpid()) + "_" + std::to_string(++databaseCount)) {
+  std::string create = "CREATE DATABASE " + name_;
+  if (contents == Contents::Demo) create += " TEMPLATE " + postgresqlDemoTemplate(serverUri);
+  storage::PostgresConnection(serverUri_).exec(create);
+  uri_ = postgresqlDatabaseUri(serverUri_, name_);
+}
+
+PostgresqlDatabase::~PostgresqlDatabase() {
+  try {
+    storage::PostgresConnection(serverUri_)
+        .exec("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "could not drop the test database %s: %s\n", name_.c_str(), error.what());
+  }
+}
+
+std::string rowsText(storage::Connection& db, const std::string& sql) {
+  std::string text;
+  for (const auto& row : db.rows(sql)) {
+    for (const auto& value : row.values()) {
+      if (auto n = std::get_if<std::int64_t>(&value)) {
+        text += std::to_string(*n);
+      } else if (auto d = std::get_if<double>(&value)) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.17g", *d);
+        text += buffer;
+      } else if (auto t = std::get_if<std::string>(&value)) {
+        text += *t;
+      } else {
+        text += "null";
+      }
+      text += '|';
+    }
+    text += '\n';
+  }
+  return text;
+}
+
 void ServiceTest::SetUp() {
-  const auto path = directory_.path() / "service.db";
-  std::filesystem::copy_file(demoTemplate(), path);
   http::ServerOptions options;
+  if (auto server = postgresqlServer()) {
+    postgresql_ = std::make_unique<PostgresqlDatabase>(*server, PostgresqlDatabase::Contents::Demo);
+    options.databasePath = postgresql_->uri();
+  } else {
+    const auto path = directory_.path() / "service.db";
+    std::filesystem::copy_file(demoTemplate(), path);
+    options.databasePath = path.string();
+  }
   options.port = 0;
-  options.databasePath = path.string();
   options.allowedOrigins = {"tekrin://app", "http://127.0.0.1:4173"};
   options.logRequests = false;
   options.settings.fastPasswordHashing = true;

@@ -9,12 +9,14 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "domain/calendar.hpp"
 #include "domain/clock.hpp"
 #include "http/server.hpp"
+#include "storage/database.hpp"
 
 namespace tekrin::testing {
 
@@ -108,6 +110,32 @@ inline const std::string kEmergencyRoom = "/api/emergency-room";
 // and copied for every test, so each test starts from the same data.
 std::filesystem::path demoTemplate();
 
+// The file named by TEKRIN_TEST_POSTGRESQL holds the URI of a PostgreSQL server
+// the test run started; without it the tests use SQLite files.
+std::optional<std::string> postgresqlServer();
+// The URI of another database on the same server.
+std::string postgresqlDatabaseUri(const std::string& serverUri, const std::string& name);
+
+// A fresh database on the test run's PostgreSQL server, dropped afterwards:
+// a copy of the demo data, or empty.
+class PostgresqlDatabase {
+ public:
+  enum class Contents { Demo, Empty };
+  PostgresqlDatabase(const std::string& serverUri, Contents contents);
+  ~PostgresqlDatabase();
+  PostgresqlDatabase(const PostgresqlDatabase&) = delete;
+  PostgresqlDatabase& operator=(const PostgresqlDatabase&) = delete;
+  const std::string& uri() const { return uri_; }
+
+ private:
+  std::string serverUri_;
+  std::string name_;
+  std::string uri_;
+};
+
+// Every row of a query as one text, for checking that nothing changed.
+std::string rowsText(storage::Connection& db, const std::string& sql);
+
 // A clock the test moves forward by hand; it starts at the real time.
 class ManualClock : public domain::Clock {
  public:
@@ -135,6 +163,7 @@ class ServiceTest : public ::testing::Test {
   storage::Database& database() { return server_->database(); }
 
   TemporaryDirectory directory_;
+  std::unique_ptr<PostgresqlDatabase> postgresql_;
   std::shared_ptr<ManualClock> clock_ = std::make_shared<ManualClock>();
   std::unique_ptr<http::ServiceServer> server_;
   std::unique_ptr<ServiceClient> client_;

@@ -39,6 +39,7 @@ TEST(Storage, AnOlderFileIsMigratedAtStartAndKeepsItsData) {
       db->exec(std::string("DROP TRIGGER ") + trigger);
     }
     db->exec("DROP TABLE case_counts");
+    db->exec("DROP TABLE failed_attempts");
     db->exec("PRAGMA user_version = 1");
     db->exec(
         "INSERT INTO organizations (id, user_name, password_hash, name_en, name_ar, created_at) "
@@ -52,7 +53,7 @@ TEST(Storage, AnOlderFileIsMigratedAtStartAndKeepsItsData) {
         "(1, NULL, 'CANCELLED', 2, 2)");
   }
   storage::Database database(path);
-  EXPECT_EQ(database.schemaVersion(), storage::latestSchemaVersion());
+  EXPECT_EQ(database.schemaVersion(), storage::latestSchemaVersion(storage::Engine::Sqlite));
   auto db = database.acquire();
   EXPECT_EQ(db->count("SELECT count(*) FROM sqlite_master WHERE name = 'cases_by_room_time'"), 1);
   EXPECT_EQ(db->row("SELECT name_ar FROM emergency_room_types WHERE id = 1")->text("name_ar"),
