@@ -35,7 +35,7 @@ UINT come_forward_message(const AppContext& context) {
 }
 
 LRESULT CALLBACK on_come_forward_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
-                                   DWORD_PTR data) {
+                                         DWORD_PTR data) {
   auto* host = reinterpret_cast<Host*>(data);
   if (message == come_forward_message(*host->context)) {
     bring_forward(window);
