@@ -26,6 +26,7 @@ int run(const AppContext& context) {
   }
   host.application = make_application(host);
   host.notifier = make_notifier(host);
+  host.dialogs = make_dialogs(host);
   host.window = make_window(context);
   make_view(host);
   gtk_container_add(GTK_CONTAINER(host.window), GTK_WIDGET(host.view));
