@@ -1,6 +1,6 @@
 import { useQuery } from "@tanstack/react-query";
-import { useMemo, useRef } from "react";
-import { OrganizationFrame, failedLoadOf, useFailedLoadNotice, useShortcut } from "../core";
+import { useCallback, useMemo, useRef } from "react";
+import { OrganizationFrame, accountFileName, failedLoadOf, useAuth, useFailedLoadNotice, useShortcut } from "../core";
 import {
   buildTableModel,
   ConfirmDialog,
@@ -10,9 +10,11 @@ import {
   useFocusAfterDeletion,
   useRowDialog,
 } from "../kit/controls";
+import { ExportControl } from "../kit/export";
 import { useLanguage, useTranslation } from "../kit/localization";
 import { showErrorText } from "../kit/notifications";
 import { Pagination, usePagedSearch } from "../kit/pagination";
+import { accountExportPlan } from "./accountExport";
 import { CreateEmergencyRoomDialog, EditEmergencyRoomDialog } from "./accounts";
 import { emergencyRoomColumns, type EmergencyRoomRow } from "./emergencyRoomsTable";
 import { organizationQueries } from "./OrganizationApi";
@@ -40,6 +42,11 @@ export function EmergencyRoomsList() {
   const editing = useRowDialog<EmergencyRoomRow>();
   const confirming = useRowDialog<EmergencyRoomRow>();
   const { deleteRoom, isDeleting } = useEmergencyRoomDeletion();
+  const organization = accountFileName(useAuth().organization);
+  const exportPlan = useCallback(
+    () => accountExportPlan(t, language, organization, searchText),
+    [t, language, organization, searchText],
+  );
 
   const list = useQuery(organizationQueries.emergencyRooms(currentPage - 1, PAGE_SIZE, searchText));
   const rooms = useMemo(() => list.data?.rooms ?? [], [list.data]);
@@ -80,7 +87,10 @@ export function EmergencyRoomsList() {
             onSearch={search}
             className="max-w-[250px]"
           />
-          <CreateEmergencyRoomDialog />
+          <div className="flex items-center gap-3">
+            <ExportControl plan={exportPlan} />
+            <CreateEmergencyRoomDialog />
+          </div>
         </div>
         <DataTable table={table} columns={columns} isLoading={list.isLoading} failure={failure} />
         {pagination && (
