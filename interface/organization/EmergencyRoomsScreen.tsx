@@ -1,6 +1,13 @@
 import { useQuery } from "@tanstack/react-query";
 import { useCallback, useMemo, useRef } from "react";
-import { OrganizationFrame, accountFileName, failedLoadOf, useAuth, useFailedLoadNotice, useShortcut } from "../core";
+import {
+  OrganizationFrame,
+  accountFileName,
+  failedLoadOf,
+  useFailedLoadNotice,
+  useShortcut,
+  signedInAccount,
+} from "../core";
 import {
   buildTableModel,
   ConfirmDialog,
@@ -42,10 +49,9 @@ export function EmergencyRoomsList() {
   const editing = useRowDialog<EmergencyRoomRow>();
   const confirming = useRowDialog<EmergencyRoomRow>();
   const { deleteRoom, isDeleting } = useEmergencyRoomDeletion();
-  const organization = accountFileName(useAuth().organization);
   const exportPlan = useCallback(
-    () => accountExportPlan(t, language, organization, searchText),
-    [t, language, organization, searchText],
+    () => accountExportPlan(t, language, accountFileName(signedInAccount()), searchText),
+    [t, language, searchText],
   );
 
   const list = useQuery(organizationQueries.emergencyRooms(currentPage - 1, PAGE_SIZE, searchText));

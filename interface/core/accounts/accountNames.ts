@@ -1,5 +1,6 @@
 import { nameInLanguage, type NameTranslation } from "../api/records";
-import type { AccountRecord } from "../session/SessionStore";
+import { useSessionStore } from "../session";
+import type { AccountRecord, SessionState } from "../session/SessionStore";
 
 type Translated = { translations?: NameTranslation[] | null } | null | undefined;
 
@@ -24,4 +25,18 @@ export function accountTitle(record: AccountRecord | null, language: string): st
 /** The account as a file name shows it: its user name, which is ASCII already. */
 export function accountFileName(record: AccountRecord | null): string {
   return text(record?.userName);
+}
+
+function accountOf(state: SessionState): AccountRecord | null {
+  return state.authType === "organization" ? state.organization : state.emergencyRoom;
+}
+
+/** The account signed in now, for a screen that shows its name. */
+export function useSignedInAccount(): AccountRecord | null {
+  return useSessionStore(accountOf);
+}
+
+/** The account signed in at this moment, for an action that needs it once. */
+export function signedInAccount(): AccountRecord | null {
+  return accountOf(useSessionStore.getState());
 }

@@ -1,6 +1,6 @@
 import { useQuery } from "@tanstack/react-query";
 import { useCallback, useMemo, useRef, useState } from "react";
-import { accountFileName, PagedListTable, useAuth, useOutageNotice, useShortcut } from "../../core";
+import { accountFileName, PagedListTable, useOutageNotice, useShortcut, signedInAccount } from "../../core";
 import {
   buildTableModel,
   ConfirmDialog,
@@ -38,10 +38,9 @@ export function PatientCasesPage() {
   const statusFilterField = useRef<HTMLButtonElement>(null);
   useShortcut("search", () => statusFilterField.current?.focus(), "shortcuts.filters");
   const heading = useRef<HTMLHeadingElement>(null);
-  const room = accountFileName(useAuth().emergencyRoom);
   const exportPlan = useCallback(
-    () => caseExportPlan(t, language, room, statusFilter, hospitalFilter),
-    [t, language, room, statusFilter, hospitalFilter],
+    () => caseExportPlan(t, language, accountFileName(signedInAccount()), statusFilter, hospitalFilter),
+    [t, language, statusFilter, hospitalFilter],
   );
 
   const list = useQuery(emergencyRoomQueries.emergencyCases(currentPage - 1, PAGE_SIZE, statusFilter, hospitalFilter));

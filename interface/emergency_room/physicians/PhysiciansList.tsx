@@ -1,6 +1,6 @@
 import { useQuery } from "@tanstack/react-query";
 import { useCallback, useMemo, useRef } from "react";
-import { accountFileName, PagedListTable, useAuth, useFailedLoadNotice, useShortcut } from "../../core";
+import { accountFileName, PagedListTable, useFailedLoadNotice, useShortcut, signedInAccount } from "../../core";
 import {
   buildTableModel,
   ConfirmDialog,
@@ -32,10 +32,9 @@ export function PhysiciansList() {
   const editing = useRowDialog<Physician>();
   const confirming = useRowDialog<Physician>();
   const { deletePhysician, isDeleting } = usePhysicianDeletion();
-  const room = accountFileName(useAuth().emergencyRoom);
   const exportPlan = useCallback(
-    () => physicianExportPlan(t, language, room, searchText),
-    [t, language, room, searchText],
+    () => physicianExportPlan(t, language, accountFileName(signedInAccount()), searchText),
+    [t, language, searchText],
   );
 
   const list = useQuery(emergencyRoomQueries.physicians(currentPage - 1, PAGE_SIZE, searchText));

@@ -1,5 +1,5 @@
 import { useState } from "react";
-import { accountTitle, useAuth } from "../../core";
+import { accountTitle, useSignedInAccount } from "../../core";
 import { Tabs, TabsList, TabsTrigger, TitledTabPanel } from "../../kit/controls";
 import { PrintButton, PrintHeading } from "../../kit/export";
 import { directionOf, useLanguage, useTranslation } from "../../kit/localization";
@@ -13,7 +13,7 @@ export function ErReportsPage() {
   const { t } = useTranslation();
   const language = useLanguage();
   const direction = directionOf(language);
-  const owner = accountTitle(useAuth().emergencyRoom, language);
+  const owner = accountTitle(useSignedInAccount(), language);
   // Kept here, not in the address: coming back to the screen opens the first tab again.
   const [active, setActive] = useState<string>(generalTab.value);
 

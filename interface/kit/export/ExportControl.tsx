@@ -50,7 +50,8 @@ export function ExportControl<T>({ plan }: { plan: () => ListExportPlan<T> }) {
           {t("common.export.action")}
         </Button>
       )}
-      <p role="status" className="text-sm text-neutral-700">
+      {/* Always present, so a screen reader hears each change; a list's own notices keep role="status". */}
+      <p aria-live="polite" aria-atomic="true" data-export-progress className="text-sm text-neutral-700">
         {statusText(state, t)}
       </p>
       {state.phase === "failed" && (

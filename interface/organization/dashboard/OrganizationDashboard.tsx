@@ -1,6 +1,6 @@
 import { useQuery } from "@tanstack/react-query";
 import { useState } from "react";
-import { accountTitle, nameInLanguage, useAuth, type Hospital } from "../../core";
+import { accountTitle, nameInLanguage, type Hospital, useSignedInAccount } from "../../core";
 import {
   SectionHeading,
   Select,
@@ -85,7 +85,7 @@ export function OrganizationDashboard() {
   const selected = picked || (hospitals.length > 0 ? String(hospitals[0].id) : "");
   const reports = useQuery(organizationQueries.hospitalErReports(selected, language));
   const rooms = reports.data?.data?.erReports ?? [];
-  const owner = accountTitle(useAuth().organization, language);
+  const owner = accountTitle(useSignedInAccount(), language);
   const hospital = hospitals.find((entry) => String(entry.id) === selected);
   const hospitalName = hospital ? (nameInLanguage(hospital, language) ?? hospital.name) : "";
 

@@ -1,6 +1,6 @@
 import { useQuery } from "@tanstack/react-query";
 import { useMemo } from "react";
-import { accountTitle, useAuth } from "../../core";
+import { accountTitle, useSignedInAccount } from "../../core";
 import { SectionHeading, StatCard } from "../../kit/controls";
 import { PrintButton, PrintHeading } from "../../kit/export";
 import { LazyDailyBarChart, type ChartConfig } from "../../kit/charts";
@@ -73,7 +73,7 @@ function Overview({ report }: { report: OrganizationOverviewReport }) {
 export function OrganizationReports() {
   const { t } = useTranslation();
   const language = useLanguage();
-  const owner = accountTitle(useAuth().organization, language);
+  const owner = accountTitle(useSignedInAccount(), language);
   const answer = useQuery(organizationQueries.allErReports(language));
   const report = answer.data?.data;
 
