@@ -125,18 +125,15 @@ describe("the export control", () => {
     expect(invoke).not.toHaveBeenCalled();
   });
 
-  it.each([["the user closed the save dialog", { outcome: "cancelled" }, "Export cancelled; nothing was saved."]])(
-    "says so when %s",
-    async (_, answer, text) => {
-      hostBridge(answer);
-      const list = gatedList(3);
-      const user = userEvent.setup();
-      render(<ExportControl plan={planOf(list.fetchPage)} />);
-      await user.click(exportButton());
-      await list.release(0);
-      await waitFor(() => expect(progressLine()).toHaveTextContent(text));
-    },
-  );
+  it("says nothing was saved when the user closes the save dialog", async () => {
+    hostBridge({ outcome: "cancelled" });
+    const list = gatedList(3);
+    const user = userEvent.setup();
+    render(<ExportControl plan={planOf(list.fetchPage)} />);
+    await user.click(exportButton());
+    await list.release(0);
+    await waitFor(() => expect(progressLine()).toHaveTextContent("Export cancelled; nothing was saved."));
+  });
 
   it("shows the desktop program's refusal in its words", async () => {
     const invoke = vi.fn(async () => {
