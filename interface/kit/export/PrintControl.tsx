@@ -50,7 +50,8 @@ export function PrintHeading({ owner, report }: { owner: string; report: string 
   return (
     <div data-print-heading className="hidden border-b border-neutral-400 pb-2 print:block">
       <p className="text-2xl font-bold text-neutral-900">{owner}</p>
-      <p className="text-xl text-neutral-800">{report}</p>
+      {/* The screen's own heading stays on the screen; on paper this one names the page. */}
+      <h1 className="text-xl text-neutral-800">{report}</h1>
       <p className="text-sm text-neutral-700">{t("common.print.printedAt", { time: formatDateTime(printedAt) })}</p>
     </div>
   );

@@ -92,7 +92,7 @@ export function OrganizationDashboard() {
   return (
     <div className="mx-auto flex w-full max-w-[64rem] flex-col gap-6">
       {/* The design shows no title here; the rooms' names below are parts of this one screen. */}
-      <h1 className="sr-only">{t("organization.dashboard.title")}</h1>
+      <h1 className="sr-only print:hidden">{t("organization.dashboard.title")}</h1>
       <div className="flex items-center justify-between gap-4 print:hidden">
         <HospitalSelect hospitals={hospitals} value={selected} onChange={setPicked} />
         <PrintButton />
