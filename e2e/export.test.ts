@@ -1,8 +1,6 @@
 import { readFileSync } from "node:fs";
 import type { Page, Route } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import ar from "../interface/kit/locales/ar.json";
-import en from "../interface/kit/locales/en.json";
 import { callService, expectNoAxeViolations, parseCsv, saveScreenshot, type BrowserSession } from "./support";
 import { expectCleanConsole, openFlowSite, type FlowSite } from "./support/flowSite";
 
@@ -13,7 +11,41 @@ const LIST_PATH = "/api/emergency-room/emergency-cases";
 const FILTERED = "WAITING_OUTSIDE";
 // More than two pages of ten on the screen; the export takes them in one call of 100.
 const FILTERED_COUNT = 26;
-const DICTIONARIES = { en, ar };
+// The screen's words, as a user reads them.
+const TEXTS = {
+  en: {
+    header: ["ID", "Name", "National ID", "Status", "Symptoms", "Age", "Location", "Assigned Physician", "Created At"],
+    statusFilter: "Filter by status",
+    filtered: "Waiting Outside",
+    action: "Export",
+    starting: "Preparing the export…",
+    cancel: "Cancel export",
+    cancelled: "Export cancelled; nothing was saved.",
+    saved: `Exported records: ${FILTERED_COUNT}`,
+    failed: /^Export failed: .+\. Nothing was saved\.$/,
+  },
+  ar: {
+    header: [
+      "المعرّف",
+      "الاسم",
+      "رقم الهوية الوطنية",
+      "الحالة",
+      "الأعراض",
+      "العمر",
+      "الموقع",
+      "الطبيب المسؤول",
+      "تاريخ الإنشاء",
+    ],
+    statusFilter: "تصفية حسب الحالة",
+    filtered: "ينتظر خارج المستشفى",
+    action: "تصدير",
+    starting: "جارٍ تحضير التصدير…",
+    cancel: "إلغاء التصدير",
+    cancelled: "أُلغي التصدير ولم يُحفظ شيء.",
+    saved: `السجلات المصدَّرة: ${FILTERED_COUNT}`,
+    failed: /^تعذّر التصدير: .+\. لم يُحفظ شيء\.$/,
+  },
+};
 const BYTE_ORDER_MARK = "\uFEFF";
 
 interface Translation {
@@ -93,32 +125,17 @@ function age(emergencyCase: EmergencyCase, language: Language) {
 function expectedRow(emergencyCase: EmergencyCase, language: Language): string[] {
   const person = emergencyCase.familyMember ?? emergencyCase.patient;
   const name = person?.translations.find((entry) => entry.language === language);
-  const status = (DICTIONARIES[language].er.patients.status as Record<string, string>)[emergencyCase.status];
+  expect(emergencyCase.status).toBe(FILTERED);
   return [
     String(emergencyCase.id),
     name ? `${name.firstName} ${name.lastName}`.trim() : "N/A",
     emergencyCase.patient?.nationalId || "N/A",
-    status,
+    TEXTS[language].filtered,
     emergencyCase.symptoms || "N/A",
     age(emergencyCase, language),
     emergencyCase.location || "N/A",
     emergencyCase.specialist?.drName || "N/A",
     dateTime(emergencyCase.createdAt),
-  ];
-}
-
-function expectedHeader(language: Language) {
-  const columns = DICTIONARIES[language].er.patients.table.columns;
-  return [
-    DICTIONARIES[language].common.export.id,
-    columns.name,
-    columns.nationalId,
-    columns.status,
-    columns.symptoms,
-    columns.dateOfBirth,
-    columns.location,
-    columns.physician,
-    columns.createdAt,
   ];
 }
 
@@ -134,13 +151,13 @@ async function signIn() {
 }
 
 async function openFilteredList(language: Language) {
-  const texts = DICTIONARIES[language].er.patients.filters.status;
+  const texts = TEXTS[language];
   await page.evaluate((code) => localStorage.setItem("tekrin-language", code), language);
   await page.goto(`${siteUrl}/er/patients`);
   await page.waitForFunction((code) => document.documentElement.lang === code, language);
   await page.locator("tbody tr").first().waitFor();
-  await page.getByRole("combobox", { name: texts.placeholder }).click();
-  await page.getByRole("option", { name: texts[FILTERED], exact: true }).click();
+  await page.getByRole("combobox", { name: texts.statusFilter }).click();
+  await page.getByRole("option", { name: texts.filtered, exact: true }).click();
   const summary = language === "ar" ? `من ${FILTERED_COUNT} ` : `of ${FILTERED_COUNT} items`;
   await expect.poll(() => page.locator("main").textContent()).toContain(summary);
 }
@@ -177,7 +194,7 @@ afterAll(async () => {
 });
 
 describe.each(["en", "ar"] as const)("exporting the case list in Chromium (%s)", (language) => {
-  const texts = DICTIONARIES[language].common.export;
+  const texts = TEXTS[language];
 
   it("saves every case of the filter, over its three pages, as a CSV equal to the service's records", async () => {
     await openFilteredList(language);
@@ -201,14 +218,12 @@ describe.each(["en", "ar"] as const)("exporting the case list in Chromium (%s)",
     const text = readFileSync(await download.path(), "utf8");
     expect(text.startsWith(BYTE_ORDER_MARK)).toBe(true);
     const [header, ...rows] = parseCsv(text.slice(1));
-    expect(header).toEqual(expectedHeader(language));
+    expect(header).toEqual(TEXTS[language].header);
     const records = await filteredCases();
     expect(records).toHaveLength(FILTERED_COUNT);
     expect(rows).toEqual(records.map((record) => expectedRow(record, language)));
     expect(exportRequests).toEqual([`?page=1&limit=100&status=${FILTERED}`]);
-    await expect
-      .poll(() => progressLine().textContent())
-      .toBe(texts.saved.replace("{{total}}", String(FILTERED_COUNT)));
+    await expect.poll(() => progressLine().textContent()).toBe(texts.saved);
   });
 
   it("saves nothing when cancelled while a page is on its way, and says so", async () => {
@@ -239,9 +254,7 @@ describe.each(["en", "ar"] as const)("exporting the case list in Chromium (%s)",
     await page.route(matcher, (route) => route.abort("connectionreset"));
     await page.getByRole("button", { name: texts.action, exact: true }).click();
     const alert = page.locator("[data-export-control] [role=alert]");
-    await expect
-      .poll(() => alert.textContent())
-      .toMatch(language === "ar" ? /^تعذّر التصدير: .+\. لم يُحفظ شيء\.$/ : /^Export failed: .+\. Nothing was saved\.$/);
+    await expect.poll(() => alert.textContent()).toMatch(texts.failed);
     await page.unroute(matcher);
     expect(downloads).toBe(0);
   });

@@ -4,8 +4,6 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import type { Page } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import ar from "../interface/kit/locales/ar.json";
-import en from "../interface/kit/locales/en.json";
 import { callService, expectNoAxeViolations, launchChromium, screenshotDir, type BrowserSession } from "./support";
 import { expectCleanConsole, openFlowSite, type FlowSite } from "./support/flowSite";
 
@@ -24,7 +22,37 @@ const ROOM: Account = {
   area: "emergency-room",
   login: "/er/login",
 };
-const DICTIONARIES = { en, ar };
+// The screens' words, as a user reads them.
+const TEXTS = {
+  en: {
+    print: "Print",
+    printed: "Printed",
+    roomReport: "Emergency Room Reports",
+    roomCards: ["Emergency cases today", "Cases this week"],
+    organizationReport: "Comprehensive Dashboard",
+    dashboard: "Dashboard",
+    dashboardCard: "Emergency cases today",
+    sidebar: {
+      both: ["Logout", "عربي"],
+      organization: ["Home", "Emergency Rooms"],
+      room: ["Physicians", "Physicians Reports", "Patients Reports"],
+    },
+  },
+  ar: {
+    print: "طباعة",
+    printed: "طُبع",
+    roomReport: "تقارير غرفة الطوارئ",
+    roomCards: ["حالات الطوارئ اليوم", "الحالات هذا الأسبوع"],
+    organizationReport: "لوحة المعلومات الشاملة",
+    dashboard: "لوحة التحكم",
+    dashboardCard: "حالات الطوارئ اليوم",
+    sidebar: {
+      both: ["تسجيل خروج", "English"],
+      organization: ["الرئيسية", "غرف الطوارئ"],
+      room: ["الأطباء", "تقارير الأطباء", "تقارير المرضى"],
+    },
+  },
+};
 const PAPER_SIZES = ["A4", "Letter"] as const;
 
 let site: FlowSite | undefined;
@@ -84,9 +112,9 @@ function pdfText(pdf: string): string {
 // The reader puts spaces inside Arabic words where the glyphs are spaced apart, so phrases are
 // compared without spaces; English words must stand alone ("Print" is not "Printed").
 function holds(text: string, phrase: string, language: Language): boolean {
-  // Vowel marks may come out of the reader apart from their letter, and the joined lam-alef as
+  // Vowel marks (Mn) may come out of the reader apart from their letter, and the joined lam-alef as
   // alef-lam, so both are left out too: the letters that remain must still come in their order.
-  const bare = (words: string) => words.replace(/[ \u064b-\u065f\u0622\u0623\u0625\u0627\u0671]/g, "");
+  const bare = (words: string) => words.replace(/ |\p{Mn}|[\u0622\u0623\u0625\u0627\u0671]/gu, "");
   if (language === "ar") return bare(text).includes(bare(phrase));
   const escaped = phrase.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
   return new RegExp(`(?<![\\p{L}\\p{N}])${escaped}(?![\\p{L}\\p{N}])`, "u").test(text);
@@ -136,10 +164,8 @@ async function printed(page: Page, name: string): Promise<string> {
 
 /** What a sidebar, a tab strip or a button would put on paper, none of which belongs there. */
 function screenOnlyWords(language: Language, area: Account["area"]) {
-  const texts = DICTIONARIES[language];
-  const common = [texts.auth.logout, texts.common.print.action, language === "en" ? "عربي" : "English"];
-  if (area === "organization") return [...common, texts.navigation.home, texts.navigation.erRooms];
-  return [...common, texts.navigation.physicians, texts.er.reports.tabs.physicians, texts.er.reports.tabs.patients];
+  const { print, sidebar } = TEXTS[language];
+  return [print, ...sidebar.both, ...(area === "organization" ? sidebar.organization : sidebar.room)];
 }
 
 /**
@@ -147,8 +173,7 @@ function screenOnlyWords(language: Language, area: Account["area"]) {
  * run of digits in reverse order, and a short word after it apart, so only the first word counts there.
  */
 function expectPrintedStamp(text: string, language: Language) {
-  const [word] = DICTIONARIES[language].common.print.printedAt.split(" ");
-  expectHolds(text, [word], language);
+  expectHolds(text, [TEXTS[language].printed], language);
   expect(text).toMatch(/\d{2}-\d{2}-\d{4} \d{2}:\d{2}|\d{2}:\d{2} \d{4}-\d{2}-\d{2}/);
 }
 
@@ -166,7 +191,7 @@ async function expectPrintButtonPrints(page: Page, language: Language) {
     (window as unknown as { printed: number }).printed = 0;
     window.print = () => void ((window as unknown as { printed: number }).printed += 1);
   });
-  await page.getByRole("button", { name: DICTIONARIES[language].common.print.action, exact: true }).click();
+  await page.getByRole("button", { name: TEXTS[language].print, exact: true }).click();
   await expect.poll(() => page.evaluate(() => (window as unknown as { printed: number }).printed)).toBe(1);
 }
 
@@ -195,7 +220,7 @@ afterAll(async () => {
 });
 
 describe.each(["en", "ar"] as const)("printing a report in Chromium (%s)", (language) => {
-  const texts = DICTIONARIES[language];
+  const texts = TEXTS[language];
 
   it("prints the room's general report alone: heading, figures and chart, on one A4 or Letter sheet", async () => {
     const page = roomBrowser.page;
@@ -220,10 +245,9 @@ describe.each(["en", "ar"] as const)("printing a report in Chromium (%s)", (lang
     expectHolds(
       text,
       [
-        texts.er.reports.sections.er.title,
+        texts.roomReport,
         hospital,
-        texts.er.reports.stats.casesToday,
-        texts.er.reports.stats.casesThisWeek,
+        ...texts.roomCards,
         ...figures.map(String),
         ...report.chartData.map((row) => row.day),
       ],
@@ -258,7 +282,7 @@ describe.each(["en", "ar"] as const)("printing a report in Chromium (%s)", (lang
       text,
       [
         name,
-        texts.organization.dashboard.title,
+        texts.organizationReport,
         ...Object.values(overview.overview).map(String),
         ...overview.combinedChartData.map((row) => row.day),
       ],
@@ -269,11 +293,7 @@ describe.each(["en", "ar"] as const)("printing a report in Chromium (%s)", (lang
 
     await openIn(page, "/home", language);
     const dashboard = await printed(page, `organization-dashboard-${language}`);
-    expectHolds(
-      dashboard,
-      [name, texts.navigation.dashboard, texts.organization.dashboard.statistics.today.cases],
-      language,
-    );
+    expectHolds(dashboard, [name, texts.dashboard, texts.dashboardCard], language);
     expectLacks(dashboard, screenOnlyWords(language, "organization"), language);
   });
 });
