@@ -70,6 +70,7 @@ add_library(tekrin_win32_backend OBJECT
   ${win32}/text.cpp
   ${win32}/win32_app_scheme.cpp
   ${win32}/win32_bridge.cpp
+  ${win32}/win32_dialogs.cpp
   ${win32}/win32_host.cpp
   ${win32}/win32_main.cpp
   ${win32}/win32_navigation.cpp

@@ -6,4 +6,8 @@ bool divert_open(const std::string&) { return false; }
 
 bool divert_notification(const Notification&) { return false; }
 
+bool divert_save_dialog(const SaveFileRequest&, SaveChoice&) { return false; }
+
+bool divert_print() { return false; }
+
 }  // namespace tekrin::platform::variant

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/dialog_commands.h"
 #include "core/notifier.h"
 
 // What differs between the shipped program and its test build: each program
@@ -13,5 +14,11 @@ bool divert_open(const std::string& uri);
 
 // True when the build records the notification instead of dropping it.
 bool divert_notification(const Notification& notification);
+
+// True when the build answers the save dialog itself, with `choice` set.
+bool divert_save_dialog(const SaveFileRequest& request, SaveChoice& choice);
+
+// True when the build records the print request instead of showing the dialog.
+bool divert_print();
 
 }  // namespace tekrin::platform::variant
