@@ -48,7 +48,9 @@ export function PrintHeading({ owner, report }: { owner: string; report: string 
     };
   }, []);
   return (
-    <div data-print-heading className="hidden border-b border-neutral-400 pb-2 print:block">
+    // Hidden inline, so that it stays out of the screen's accessibility tree wherever styles are
+    // missing; the print style sheet shows it on paper.
+    <div data-print-heading style={{ display: "none" }} className="border-b border-neutral-400 pb-2">
       <p className="text-2xl font-bold text-neutral-900">{owner}</p>
       {/* The screen's own heading stays on the screen; on paper this one names the page. */}
       <h1 className="text-xl text-neutral-800">{report}</h1>
