@@ -31,9 +31,11 @@ add_library(tekrin_core STATIC
   ${TEKRIN_SRC}/core/app_context.cpp
   ${TEKRIN_SRC}/core/asset_table.cpp
   ${TEKRIN_SRC}/core/commands.cpp
+  ${TEKRIN_SRC}/core/dialog_commands.cpp
   ${TEKRIN_SRC}/core/link_rule.cpp
   ${TEKRIN_SRC}/core/navigation_rule.cpp
-  ${TEKRIN_SRC}/core/page_message.cpp)
+  ${TEKRIN_SRC}/core/page_message.cpp
+  ${TEKRIN_SRC}/core/save_file.cpp)
 target_include_directories(tekrin_core PUBLIC ${TEKRIN_SRC})
 target_compile_options(tekrin_core PRIVATE ${TEKRIN_WARNINGS})
 target_link_libraries(tekrin_core PUBLIC brotlidec_static json_headers)
@@ -70,6 +72,7 @@ add_library(tekrin_win32_backend OBJECT
   ${win32}/text.cpp
   ${win32}/win32_app_scheme.cpp
   ${win32}/win32_bridge.cpp
+  ${win32}/win32_dialogs.cpp
   ${win32}/win32_host.cpp
   ${win32}/win32_main.cpp
   ${win32}/win32_navigation.cpp

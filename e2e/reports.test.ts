@@ -429,7 +429,11 @@ describe("the emergency room's report tabs in Chromium against the local service
     const shown = () =>
       panel().evaluate((element) => ({
         alert: element.querySelector("[role=alert]")?.textContent ?? null,
-        button: [...element.querySelectorAll("button")].find((button) => !button.disabled)?.textContent ?? null,
+        // The failure's own button, beside its words; the panel's title has the print button.
+        button:
+          [...(element.querySelector("[role=alert]")?.parentElement?.querySelectorAll("button") ?? [])].find(
+            (button) => !button.disabled,
+          )?.textContent ?? null,
       }));
     await eventually(async () => {
       const now = await shown();

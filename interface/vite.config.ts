@@ -19,6 +19,8 @@ const nodeTests = [
   "emergency_room/caseForm.test.ts",
   "emergency_room/patients/minuteTicker.test.ts",
   "emergency_room/physicianForm.test.ts",
+  "kit/export/csv.test.ts",
+  "kit/export/fetchAllPages.test.ts",
   "kit/localization/dictionaries.test.ts",
   "kit/pagination/pageWithinList.test.ts",
   "kit/theme/contrast.test.ts",

@@ -9,3 +9,4 @@ export * from "./staticServer";
 export * from "./serviceApi";
 export * from "./axe";
 export * from "./toasts";
+export * from "./csv";

@@ -147,6 +147,11 @@ describe("the WebView2 backend, driven by a stand-in loader beside the program",
   ];
   const greet = (id: number, args: object) => JSON.stringify({ id, channel: "invoke", command: "greet", args });
   const open = (id: number, path: string) => JSON.stringify({ id, channel: "open", path });
+  const invoke = (id: number, command: string, args: object) =>
+    JSON.stringify({ id, channel: "invoke", command, args });
+  const csv = '\uFEFF"المعرّف","Name"\r\n"1","سلمى ""العتيبي"""\r\n';
+  const saveFile = (id: number, suggestedName = "cases_er-central_2026-12-18.csv") =>
+    invoke(id, "saveFile", { suggestedName, mimeType: "text/csv", text: csv });
   const scenario = [
     ...requests.map(([path]) => `request tekrin://app${path}`),
     `message tekrin://app/er/reports ${greet(1, { name: "Wine" })}`,
@@ -154,6 +159,11 @@ describe("the WebView2 backend, driven by a stand-in loader beside the program",
     `message tekrin://app/ ${greet(3, {})}`,
     `message tekrin://app/ ${open(4, "https://example.org/help")}`,
     `message tekrin://app/ ${open(5, "javascript:alert(1)")}`,
+    `message tekrin://app/er/patients ${saveFile(6)}`,
+    `message https://elsewhere.example/ ${saveFile(7)}`,
+    `message tekrin://app/er/patients ${invoke(8, "saveFile", { suggestedName: "a/b.csv", mimeType: "text/csv", text: "" })}`,
+    `message tekrin://app/er/reports ${invoke(9, "print", {})}`,
+    `message https://elsewhere.example/ ${invoke(10, "print", {})}`,
     "new-window https://example.org/docs",
     "new-window file:///C:/Windows/win.ini",
     "navigate tekrin://app/login",
@@ -164,19 +174,27 @@ describe("the WebView2 backend, driven by a stand-in loader beside the program",
   let out = "";
   let results: string[] = [];
   let opened: string[] = [];
+  let dialogs: unknown[] = [];
   let exitCode: number | null = null;
 
   beforeAll(async () => {
     const dir = installed([automation, fakeLoader]);
     out = tempDir("tekrin-fake-view-");
     writeFileSync(join(out, "scenario.txt"), scenario.join("\n") + "\n");
+    // The save dialog is answered with a file in the test's folder, as a user would choose one.
+    writeFileSync(join(out, "save-answer.txt"), `save ${windowsPath(join(out, "saved.csv"))}`);
     const run = await prefix.run([join(dir, "tekrin-desktop-automation.exe")], {
       TEKRIN_FAKE_VIEW_DIR: windowsPath(out),
       TEKRIN_TEST_OPEN_LOG: windowsPath(join(out, "opened.txt")),
+      TEKRIN_TEST_SAVE_ANSWER: windowsPath(join(out, "save-answer.txt")),
+      TEKRIN_TEST_DIALOG_LOG: windowsPath(join(out, "dialogs.txt")),
     });
     exitCode = run.code;
     results = lines(readFileSync(join(out, "results.txt"), "utf8"));
     opened = existsSync(join(out, "opened.txt")) ? lines(readFileSync(join(out, "opened.txt"), "utf8")) : [];
+    dialogs = existsSync(join(out, "dialogs.txt"))
+      ? lines(readFileSync(join(out, "dialogs.txt"), "utf8")).map((line) => JSON.parse(line))
+      : [];
   });
 
   it("creates the view with storage under the local application data, the app scheme, and the page settings", () => {
@@ -220,7 +238,7 @@ describe("the WebView2 backend, driven by a stand-in loader beside the program",
 
   it("opens web and mail links through the shell and nothing else, and never opens a second window", () => {
     const replies = results.filter((line) => line.startsWith("reply ")).map((line) => JSON.parse(line.slice(6)));
-    expect(replies.slice(3)).toEqual([
+    expect(replies.slice(3, 5)).toEqual([
       { id: 4, result: null },
       { id: 5, error: "the address is not allowed to be opened" },
     ]);
@@ -234,6 +252,22 @@ describe("the WebView2 backend, driven by a stand-in loader beside the program",
       ]),
     );
     expect(opened).toEqual(["https://example.org/help", "https://example.org/docs", "mailto:desk@example.org"]);
+  });
+
+  it("answers saveFile and print for the app's page only, writing the exact bytes where the recorded dialog was answered", () => {
+    const replies = results.filter((line) => line.startsWith("reply ")).map((line) => JSON.parse(line.slice(6)));
+    expect(replies.slice(5)).toEqual([
+      { id: 6, result: { outcome: "saved" } },
+      { id: 7, error: "only the application's page may call the host" },
+      { id: 8, error: "invalid args `suggestedName` for command `saveFile`: `suggestedName` names a folder" },
+      { id: 9, result: { outcome: "printed" } },
+      { id: 10, error: "only the application's page may call the host" },
+    ]);
+    expect(readFileSync(join(out, "saved.csv"))).toEqual(Buffer.from(csv, "utf8"));
+    expect(dialogs).toEqual([
+      { dialog: "save", suggestedName: "cases_er-central_2026-12-18.csv", mimeType: "text/csv" },
+      { dialog: "print" },
+    ]);
   });
 });
 

@@ -19,3 +19,4 @@ export { EmergencyRoomFrame } from "./frames/EmergencyRoomFrame";
 export { failedLoadOf, useFailedLoadNotice, useOutageNotice } from "./lists/failedLoad";
 export { PagedListTable, type PagedListTableProps } from "./lists/PagedListTable";
 export { useShortcut } from "./shortcuts";
+export { accountFileName, accountTitle, signedInAccount, useSignedInAccount } from "./accounts/accountNames";

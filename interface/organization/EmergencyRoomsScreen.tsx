@@ -1,6 +1,13 @@
 import { useQuery } from "@tanstack/react-query";
-import { useMemo, useRef } from "react";
-import { OrganizationFrame, failedLoadOf, useFailedLoadNotice, useShortcut } from "../core";
+import { useCallback, useMemo, useRef } from "react";
+import {
+  OrganizationFrame,
+  accountFileName,
+  failedLoadOf,
+  useFailedLoadNotice,
+  useShortcut,
+  signedInAccount,
+} from "../core";
 import {
   buildTableModel,
   ConfirmDialog,
@@ -10,9 +17,11 @@ import {
   useFocusAfterDeletion,
   useRowDialog,
 } from "../kit/controls";
+import { ExportControl } from "../kit/export";
 import { useLanguage, useTranslation } from "../kit/localization";
 import { showErrorText } from "../kit/notifications";
 import { Pagination, usePagedSearch } from "../kit/pagination";
+import { accountExportPlan } from "./accountExport";
 import { CreateEmergencyRoomDialog, EditEmergencyRoomDialog } from "./accounts";
 import { emergencyRoomColumns, type EmergencyRoomRow } from "./emergencyRoomsTable";
 import { organizationQueries } from "./OrganizationApi";
@@ -40,6 +49,10 @@ export function EmergencyRoomsList() {
   const editing = useRowDialog<EmergencyRoomRow>();
   const confirming = useRowDialog<EmergencyRoomRow>();
   const { deleteRoom, isDeleting } = useEmergencyRoomDeletion();
+  const exportPlan = useCallback(
+    () => accountExportPlan(t, language, accountFileName(signedInAccount()), searchText),
+    [t, language, searchText],
+  );
 
   const list = useQuery(organizationQueries.emergencyRooms(currentPage - 1, PAGE_SIZE, searchText));
   const rooms = useMemo(() => list.data?.rooms ?? [], [list.data]);
@@ -80,7 +93,10 @@ export function EmergencyRoomsList() {
             onSearch={search}
             className="max-w-[250px]"
           />
-          <CreateEmergencyRoomDialog />
+          <div className="flex items-center gap-3">
+            <ExportControl plan={exportPlan} />
+            <CreateEmergencyRoomDialog />
+          </div>
         </div>
         <DataTable table={table} columns={columns} isLoading={list.isLoading} failure={failure} />
         {pagination && (

@@ -1,6 +1,6 @@
 import { useQuery } from "@tanstack/react-query";
 import { useCallback, useMemo, useRef, useState } from "react";
-import { PagedListTable, useOutageNotice, useShortcut } from "../../core";
+import { accountFileName, PagedListTable, useOutageNotice, useShortcut, signedInAccount } from "../../core";
 import {
   buildTableModel,
   ConfirmDialog,
@@ -8,11 +8,13 @@ import {
   useFocusAfterDeletion,
   useRowDialog,
 } from "../../kit/controls";
+import { ExportControl } from "../../kit/export";
 import { useLanguage, useTranslation } from "../../kit/localization";
 import { showErrorText } from "../../kit/notifications";
 import { pageWithinList } from "../../kit/pagination";
 import { useArrivalHighlights } from "../arrivals";
 import { ALL, emergencyRoomQueries } from "../EmergencyRoomApi";
+import { caseExportPlan } from "./caseExport";
 import { CaseFilters } from "./CaseFilters";
 import { caseColumns, caseRows, NEW_ARRIVAL_ROW, type CaseRow } from "./casesTable";
 import { EditCaseDialog } from "./EditCaseDialog";
@@ -36,6 +38,10 @@ export function PatientCasesPage() {
   const statusFilterField = useRef<HTMLButtonElement>(null);
   useShortcut("search", () => statusFilterField.current?.focus(), "shortcuts.filters");
   const heading = useRef<HTMLHeadingElement>(null);
+  const exportPlan = useCallback(
+    () => caseExportPlan(t, language, accountFileName(signedInAccount()), statusFilter, hospitalFilter),
+    [t, language, statusFilter, hospitalFilter],
+  );
 
   const list = useQuery(emergencyRoomQueries.emergencyCases(currentPage - 1, PAGE_SIZE, statusFilter, hospitalFilter));
   const pagination = list.data?.pagination;
@@ -88,13 +94,16 @@ export function PatientCasesPage() {
           {t("er.patients.title")}
         </SectionHeading>
       </div>
-      <CaseFilters
-        statusFilter={statusFilter}
-        statusFilterRef={statusFilterField}
-        hospitalFilter={hospitalFilter}
-        onStatusChange={filterBy(setStatusFilter)}
-        onHospitalChange={filterBy(setHospitalFilter)}
-      />
+      <div className="flex flex-wrap items-center justify-between gap-4">
+        <CaseFilters
+          statusFilter={statusFilter}
+          statusFilterRef={statusFilterField}
+          hospitalFilter={hospitalFilter}
+          onStatusChange={filterBy(setStatusFilter)}
+          onHospitalChange={filterBy(setHospitalFilter)}
+        />
+        <ExportControl plan={exportPlan} />
+      </div>
       <PagedListTable
         list={list}
         table={table}

@@ -1,6 +1,6 @@
 import { useQuery } from "@tanstack/react-query";
-import { useMemo, useRef } from "react";
-import { PagedListTable, useFailedLoadNotice, useShortcut } from "../../core";
+import { useCallback, useMemo, useRef } from "react";
+import { accountFileName, PagedListTable, useFailedLoadNotice, useShortcut, signedInAccount } from "../../core";
 import {
   buildTableModel,
   ConfirmDialog,
@@ -9,6 +9,7 @@ import {
   useFocusAfterDeletion,
   useRowDialog,
 } from "../../kit/controls";
+import { ExportControl } from "../../kit/export";
 import { useLanguage, useTranslation } from "../../kit/localization";
 import { showErrorText } from "../../kit/notifications";
 import { usePagedSearch } from "../../kit/pagination";
@@ -16,6 +17,7 @@ import { emergencyRoomQueries } from "../EmergencyRoomApi";
 import type { Physician } from "../records";
 import { CreatePhysicianDialog } from "./CreatePhysicianDialog";
 import { EditPhysicianDialog } from "./EditPhysicianDialog";
+import { physicianExportPlan } from "./physicianExport";
 import { physicianColumns } from "./physiciansTable";
 import { usePhysicianDeletion } from "./usePhysicianDeletion";
 
@@ -30,6 +32,10 @@ export function PhysiciansList() {
   const editing = useRowDialog<Physician>();
   const confirming = useRowDialog<Physician>();
   const { deletePhysician, isDeleting } = usePhysicianDeletion();
+  const exportPlan = useCallback(
+    () => physicianExportPlan(t, language, accountFileName(signedInAccount()), searchText),
+    [t, language, searchText],
+  );
 
   const list = useQuery(emergencyRoomQueries.physicians(currentPage - 1, PAGE_SIZE, searchText));
   const physicians = useMemo(() => list.data?.rows ?? [], [list.data]);
@@ -68,7 +74,10 @@ export function PhysiciansList() {
           onSearch={search}
           className="max-w-[250px]"
         />
-        <CreatePhysicianDialog />
+        <div className="flex items-center gap-3">
+          <ExportControl plan={exportPlan} />
+          <CreatePhysicianDialog />
+        </div>
       </div>
       <PagedListTable
         list={list}

@@ -35,9 +35,9 @@ function placeholders(text: string): string[] {
 }
 
 describe("the key list fixture", () => {
-  it("holds 268 distinct keys with three columns each", () => {
+  it("holds 279 distinct keys with three columns each", () => {
     expect(new Set(rows.map((row) => row.key)).size).toBe(rows.length);
-    expect(rows).toHaveLength(268);
+    expect(rows).toHaveLength(279);
     for (const row of rows) expect(row.ar, row.key).toBeTypeOf("string");
   });
 });
@@ -94,7 +94,7 @@ describe("English and Arabic together", () => {
   });
 
   it.each(["en", "ar"] as const)(
-    "have placeholders only in the texts that name a page, an account, a physician, a patient, a place or a count (%s)",
+    "have placeholders only in the texts that name a page, an account, a physician, a patient, a place, a count, an export's progress, a failure or a time (%s)",
     (language) => {
       const withPlaceholders = Object.fromEntries(
         [...dictionaries[language]]
@@ -118,6 +118,11 @@ describe("English and Arabic together", () => {
         "er.patients.waiting.days": ["days", "hours"],
         "er.arrivals.newCases_other": ["count"],
         "common.map.pinAt": ["latitude", "longitude"],
+        "common.export.progress": ["fetched", "total"],
+        "common.export.saved": ["total"],
+        "common.export.failed": ["message"],
+        "common.print.printedAt": ["time"],
+        "common.print.failed": ["message"],
         ...(language === "ar" && { "er.arrivals.newCases_few": ["count"], "er.arrivals.newCases_many": ["count"] }),
       });
     },

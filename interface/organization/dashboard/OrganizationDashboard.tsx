@@ -1,6 +1,6 @@
 import { useQuery } from "@tanstack/react-query";
 import { useState } from "react";
-import { nameInLanguage, type Hospital } from "../../core";
+import { accountTitle, nameInLanguage, type Hospital, useSignedInAccount } from "../../core";
 import {
   SectionHeading,
   Select,
@@ -10,6 +10,7 @@ import {
   SelectValue,
   StatCard,
 } from "../../kit/controls";
+import { PrintButton, PrintHeading } from "../../kit/export";
 import { GroupIcon, PersonArrowIcon, PersonCheckIcon } from "../../kit/icons";
 import { directionOf, useLanguage, useTranslation } from "../../kit/localization";
 import type { ErReport } from "../OrganizationApi";
@@ -84,12 +85,19 @@ export function OrganizationDashboard() {
   const selected = picked || (hospitals.length > 0 ? String(hospitals[0].id) : "");
   const reports = useQuery(organizationQueries.hospitalErReports(selected, language));
   const rooms = reports.data?.data?.erReports ?? [];
+  const owner = accountTitle(useSignedInAccount(), language);
+  const hospital = hospitals.find((entry) => String(entry.id) === selected);
+  const hospitalName = hospital ? (nameInLanguage(hospital, language) ?? hospital.name) : "";
 
   return (
     <div className="mx-auto flex w-full max-w-[64rem] flex-col gap-6">
       {/* The design shows no title here; the rooms' names below are parts of this one screen. */}
-      <h1 className="sr-only">{t("organization.dashboard.title")}</h1>
-      <HospitalSelect hospitals={hospitals} value={selected} onChange={setPicked} />
+      <h1 className="sr-only print:hidden">{t("organization.dashboard.title")}</h1>
+      <div className="flex items-center justify-between gap-4 print:hidden">
+        <HospitalSelect hospitals={hospitals} value={selected} onChange={setPicked} />
+        <PrintButton />
+      </div>
+      <PrintHeading owner={owner} report={`${t("navigation.dashboard")}: ${hospitalName}`} />
       {/* A hospital that failed to load must not keep the others from being chosen. */}
       {reports.status === "error" && (
         <p role="alert" className="text-center text-lg text-error-600">

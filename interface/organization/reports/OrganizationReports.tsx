@@ -1,6 +1,8 @@
 import { useQuery } from "@tanstack/react-query";
 import { useMemo } from "react";
+import { accountTitle, useSignedInAccount } from "../../core";
 import { SectionHeading, StatCard } from "../../kit/controls";
+import { PrintButton, PrintHeading } from "../../kit/export";
 import { LazyDailyBarChart, type ChartConfig } from "../../kit/charts";
 import { CalendarIcon, GroupIcon, PennantIcon } from "../../kit/icons";
 import { directionOf, useLanguage, useTranslation } from "../../kit/localization";
@@ -71,6 +73,7 @@ function Overview({ report }: { report: OrganizationOverviewReport }) {
 export function OrganizationReports() {
   const { t } = useTranslation();
   const language = useLanguage();
+  const owner = accountTitle(useSignedInAccount(), language);
   const answer = useQuery(organizationQueries.allErReports(language));
   const report = answer.data?.data;
 
@@ -84,9 +87,11 @@ export function OrganizationReports() {
 
   return (
     <div className="flex flex-col gap-6">
-      <div className="flex">
+      <div className="flex items-center justify-between gap-4 print:hidden">
         <SectionHeading>{t("organization.dashboard.title")}</SectionHeading>
+        <PrintButton />
       </div>
+      <PrintHeading owner={owner} report={t("organization.dashboard.title")} />
       <Overview report={report} />
     </div>
   );

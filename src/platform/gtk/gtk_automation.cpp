@@ -1,8 +1,11 @@
 // The window tests' build: WebDriver may drive the view, and links and
 // notifications are written to files instead of reaching the test machine's
 // desktop. A write to the click file stands for the user's click on the
-// notification.
+// notification. The save dialog is answered from a file the test writes, and
+// printing goes to a PDF file instead of a printer; both are recorded.
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -46,6 +49,20 @@ void append_line(const char* path, const std::string& line) {
   }
 }
 
+void record_dialog(const nlohmann::json& entry) {
+  if (const char* path = g_getenv("TEKRIN_TEST_DIALOG_LOG")) append_line(path, entry.dump());
+}
+
+// The answer file holds "save PATH" or "cancel", read anew at each dialog.
+std::string read_answer(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  auto answer = text.str();
+  while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r')) answer.pop_back();
+  return answer;
+}
+
 }  // namespace
 
 // WebDriver reaches the program through the inspector variables it sets.
@@ -71,6 +88,35 @@ bool divert_notification(const Notification& notification) {
   if (!path) return false;
   append_line(path, nlohmann::json{{"title", notification.title}, {"body", notification.body}}.dump());
   return true;
+}
+
+bool divert_save_dialog(const SaveFileRequest& request, SaveChoice& choice) {
+  const char* answer_file = g_getenv("TEKRIN_TEST_SAVE_ANSWER");
+  if (!answer_file) return false;
+  record_dialog({{"dialog", "save"}, {"suggestedName", request.suggested_name}, {"mimeType", request.mime_type}});
+  const auto answer = read_answer(answer_file);
+  if (answer.starts_with("save "))
+    choice = {DialogAnswer::Accepted, answer.substr(5)};
+  else
+    choice = {DialogAnswer::Cancelled, {}};
+  return true;
+}
+
+// Prints through GTK's own "Print to File" printer, so the test can read what
+// the print operation made of the page.
+std::optional<DialogAnswer> divert_print(Host&, WebKitPrintOperation* operation) {
+  const char* target = g_getenv("TEKRIN_TEST_PRINT_TO");
+  if (!target) return std::nullopt;
+  record_dialog({{"dialog", "print"}, {"target", target}});
+  GRef<GtkPrintSettings> settings(gtk_print_settings_new());
+  gtk_print_settings_set_printer(settings.get(), "Print to File");
+  gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+  char* uri = g_filename_to_uri(target, nullptr, nullptr);
+  gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+  g_free(uri);
+  webkit_print_operation_set_print_settings(operation, settings.get());
+  webkit_print_operation_print(operation);
+  return DialogAnswer::Accepted;
 }
 
 }  // namespace tekrin::platform::variant

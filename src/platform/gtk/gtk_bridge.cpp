@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/commands.h"
+#include "core/dialog_commands.h"
 #include "core/link_rule.h"
 #include "core/page_message.h"
 #include "platform/gtk/gtk_host.h"
@@ -47,7 +48,8 @@ gboolean on_command(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
     return TRUE;
   }
   const auto& [command, args] = std::get<CommandCall>(call);
-  const auto result = invoke_command(command, args, *host->notifier);
+  auto dialog_result = invoke_dialog_command(command, args, *host->dialogs);
+  const auto result = dialog_result ? std::move(*dialog_result) : invoke_command(command, args, *host->notifier);
   if (const auto* error = std::get_if<CommandError>(&result)) {
     webkit_script_message_reply_return_error_message(reply, error->message.c_str());
     return TRUE;

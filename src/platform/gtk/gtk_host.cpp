@@ -30,6 +30,7 @@ int run(const AppContext& context) {
   if (hand_over_to_running_window(host)) return 0;
   connect_activation(host);
   host.notifier = make_notifier(host);
+  host.dialogs = make_dialogs(host);
   host.window = make_window(context);
   make_view(host);
   gtk_container_add(GTK_CONTAINER(host.window), GTK_WIDGET(host.view));

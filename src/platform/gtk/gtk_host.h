@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/app_context.h"
+#include "core/dialog_commands.h"
 #include "core/notifier.h"
 #include "platform/gtk/gobject_ref.h"
 
@@ -23,6 +24,7 @@ struct Host {
   // click back to this process.
   GRef<GApplication> application;
   std::unique_ptr<Notifier> notifier;
+  std::unique_ptr<SystemDialogs> dialogs;
   SignalConnections signals;
 };
 
@@ -44,6 +46,8 @@ void connect_zoom_lock(Host& host);
 // are only logged as not shown.
 GRef<GApplication> make_application(Host& host);
 std::unique_ptr<Notifier> make_notifier(Host& host);
+// The save and print dialogs, on the window.
+std::unique_ptr<SystemDialogs> make_dialogs(Host& host);
 
 // True when this user's program already runs: it has been asked to bring its
 // window forward, and this start must end without opening one.

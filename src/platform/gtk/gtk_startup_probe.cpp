@@ -29,4 +29,8 @@ bool divert_open(const std::string&) { return false; }
 
 bool divert_notification(const Notification&) { return false; }
 
+bool divert_save_dialog(const SaveFileRequest&, SaveChoice&) { return false; }
+
+std::optional<DialogAnswer> divert_print(Host&, WebKitPrintOperation*) { return std::nullopt; }
+
 }  // namespace tekrin::platform::variant

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "core/dialog_commands.h"
 #include "core/notifier.h"
 #include "platform/gtk/gtk_host.h"
 
@@ -22,5 +24,11 @@ bool divert_open(const std::string& uri);
 
 // True when the build deals with the notification itself instead of the desktop.
 bool divert_notification(const Notification& notification);
+
+// True when the build answers the save dialog itself, with `choice` set.
+bool divert_save_dialog(const SaveFileRequest& request, SaveChoice& choice);
+
+// The answer when the build prints without the dialog.
+std::optional<DialogAnswer> divert_print(Host& host, WebKitPrintOperation* operation);
 
 }  // namespace tekrin::platform::variant

@@ -46,6 +46,8 @@ inline constexpr GUID kIidNavigationStartingHandler = {
     0x9adbe429, 0xf36d, 0x432b, {0x9d, 0xdc, 0xf8, 0x88, 0x1f, 0xbd, 0x76, 0xe3}};
 inline constexpr GUID kIidAddScriptCompletedHandler = {
     0xb99369f3, 0x9b11, 0x47b5, {0xbc, 0x6f, 0x8e, 0x78, 0x95, 0xfc, 0xea, 0x17}};
+inline constexpr GUID kIidExecuteScriptCompletedHandler = {
+    0x49511172, 0xcc67, 0x4bca, {0x99, 0x23, 0x13, 0x71, 0x12, 0xf4, 0xc4, 0xcc}};
 
 // Called by us through an opaque pointer only.
 struct ICoreWebView2WebResourceResponse : IUnknown {};
@@ -102,6 +104,9 @@ struct ICoreWebView2NavigationStartingEventHandler : IUnknown {
 };
 struct ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE Invoke(HRESULT error, LPCWSTR id) = 0;
+};
+struct ICoreWebView2ExecuteScriptCompletedHandler : IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE Invoke(HRESULT error, LPCWSTR result_json) = 0;
 };
 
 struct ICoreWebView2CustomSchemeRegistration : IUnknown {
@@ -192,7 +197,12 @@ struct ICoreWebView2 : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(
       LPCWSTR script, ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* handler) = 0;
   TEKRIN_SLOT(RemoveScriptToExecuteOnDocumentCreated)
-  TEKRIN_SLOT(ExecuteScript)
+  // Not pure: the stand-in view of the Wine tests leaves it out.
+  virtual HRESULT STDMETHODCALLTYPE ExecuteScript(LPCWSTR script, ICoreWebView2ExecuteScriptCompletedHandler* handler) {
+    (void)script;
+    (void)handler;
+    return E_NOTIMPL;
+  }
   TEKRIN_SLOT(CapturePreview)
   TEKRIN_SLOT(Reload)
   virtual HRESULT STDMETHODCALLTYPE PostWebMessageAsJson(LPCWSTR json) = 0;

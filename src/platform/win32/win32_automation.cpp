@@ -1,9 +1,15 @@
 // The Wine tests' build: links and notifications are written to the files
-// the test names instead of reaching the machine's shell.
+// the test names instead of reaching the machine's shell. The save dialog is
+// answered from a file the test writes ("save PATH" or "cancel"), and both
+// dialogs are recorded instead of shown.
 #include <windows.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -24,7 +30,40 @@ bool append_line(const wchar_t* variable, const std::string& line) {
   return true;
 }
 
+std::wstring variable(const wchar_t* name) {
+  wchar_t value[MAX_PATH];
+  const DWORD n = GetEnvironmentVariableW(name, value, MAX_PATH);
+  return n == 0 || n >= MAX_PATH ? std::wstring() : std::wstring(value, n);
+}
+
+std::string read_answer(const std::wstring& path) {
+  std::ifstream file(std::filesystem::path(path), std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  auto answer = text.str();
+  while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r')) answer.pop_back();
+  return answer;
+}
+
 }  // namespace
+
+bool divert_save_dialog(const SaveFileRequest& request, SaveChoice& choice) {
+  const auto answer_file = variable(L"TEKRIN_TEST_SAVE_ANSWER");
+  if (answer_file.empty()) return false;
+  append_line(
+      L"TEKRIN_TEST_DIALOG_LOG",
+      nlohmann::json{{"dialog", "save"}, {"suggestedName", request.suggested_name}, {"mimeType", request.mime_type}}
+          .dump());
+  const auto answer = read_answer(answer_file);
+  if (answer.starts_with("save ")) {
+    choice = {DialogAnswer::Accepted, std::filesystem::path(widen(answer.substr(5)))};
+  } else {
+    choice = {DialogAnswer::Cancelled, {}};
+  }
+  return true;
+}
+
+bool divert_print() { return append_line(L"TEKRIN_TEST_DIALOG_LOG", nlohmann::json{{"dialog", "print"}}.dump()); }
 
 bool divert_open(const std::string& uri) { return append_line(L"TEKRIN_TEST_OPEN_LOG", uri); }
 

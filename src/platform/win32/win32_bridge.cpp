@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/commands.h"
+#include "core/dialog_commands.h"
 #include "core/page_message.h"
 #include "platform/win32/win32_host.h"
 
@@ -22,7 +23,8 @@ nlohmann::json answer(Host& host, const std::string& source, const std::string& 
   const auto call = read_command_call(source, json);
   if (const auto* refusal = std::get_if<Refusal>(&call)) return {{"error", refusal->message}};
   const auto& [command, args] = std::get<CommandCall>(call);
-  auto result = invoke_command(command, args, *host.notifier);
+  auto dialog_result = invoke_dialog_command(command, args, *host.dialogs);
+  auto result = dialog_result ? std::move(*dialog_result) : invoke_command(command, args, *host.notifier);
   if (const auto* error = std::get_if<CommandError>(&result)) return {{"error", error->message}};
   return {{"result", std::move(std::get<nlohmann::json>(result))}};
 }

@@ -31,6 +31,7 @@ int run(const AppContext& context) {
   Host host;
   host.context = &context;
   host.notifier = make_notifier(host);
+  host.dialogs = make_dialogs(host);
   host.window = make_window(host);
   if (!host.window) {
     fail(host, "cannot create the main window");

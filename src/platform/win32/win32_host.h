@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/app_context.h"
+#include "core/dialog_commands.h"
 #include "core/notifier.h"
 #include "platform/win32/com.h"
 #include "platform/win32/webview2.h"
@@ -22,6 +23,7 @@ struct Host {
   ComPtr<webview2::ICoreWebView2Controller> controller;
   ComPtr<webview2::ICoreWebView2> view;
   std::unique_ptr<Notifier> notifier;
+  std::unique_ptr<SystemDialogs> dialogs;
   // Set once a fatal message has been shown, so the run ends with failure.
   bool failed = false;
 };
@@ -55,6 +57,8 @@ bool open_externally(Host& host, const std::string& uri, std::string& error);
 void fail(Host& host, const std::string& reason);
 
 std::unique_ptr<Notifier> make_notifier(Host& host);
+// The save and print dialogs, on the window.
+std::unique_ptr<SystemDialogs> make_dialogs(Host& host);
 
 // Windows attributes the process's windows and notifications to the identifier,
 // as it does the Start-menu shortcut's.
