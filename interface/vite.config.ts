@@ -41,7 +41,10 @@ function testFilesUnder(folder: string): string[] {
 }
 const pageTests = testFilesUnder("").filter((file) => !nodeTests.includes(file));
 const replacesModules = (file: string) => /\bvi\.mock\(/.test(readFileSync(`${root}/${file}`, "utf8"));
-const isolatedPageTests = pageTests.filter(replacesModules);
+// A file that counts every notice on screen gets a notification store of its own: calls an
+// earlier file left on their way in the same worker can still fail into the shared one.
+const countsEveryNotice = ["core/api/areas.test.tsx"];
+const isolatedPageTests = pageTests.filter((file) => replacesModules(file) || countsEveryNotice.includes(file));
 
 export default defineConfig({
   root,

@@ -21,6 +21,7 @@ const identifierOf: Record<string, string> = {
   kIidNewWindowRequestedHandler: "ICoreWebView2NewWindowRequestedEventHandler",
   kIidNavigationStartingHandler: "ICoreWebView2NavigationStartingEventHandler",
   kIidAddScriptCompletedHandler: "ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler",
+  kIidExecuteScriptCompletedHandler: "ICoreWebView2ExecuteScriptCompletedHandler",
 };
 
 /**

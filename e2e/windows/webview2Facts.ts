@@ -248,6 +248,7 @@ export const webview2Facts: InterfaceFacts[] = [
   handler("ICoreWebView2NewWindowRequestedEventHandler", "d4c185fe-c81c-4989-97af-2d3fa7ab5651"),
   handler("ICoreWebView2NavigationStartingEventHandler", "9adbe429-f36d-432b-9ddc-f8881fbd76e3"),
   handler("ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler", "b99369f3-9b11-47b5-bc6f-8e7895fcea17"),
+  handler("ICoreWebView2ExecuteScriptCompletedHandler", "49511172-cc67-4bca-9923-137112f4c4cc"),
 ];
 
 /** An interface's methods in slot order, its bases' first. */

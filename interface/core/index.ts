@@ -20,3 +20,4 @@ export { failedLoadOf, useFailedLoadNotice, useOutageNotice } from "./lists/fail
 export { PagedListTable, type PagedListTableProps } from "./lists/PagedListTable";
 export { useShortcut } from "./shortcuts";
 export { accountFileName, accountTitle, signedInAccount, useSignedInAccount } from "./accounts/accountNames";
+export { AccountPrintHeading } from "./accounts/AccountPrintHeading";

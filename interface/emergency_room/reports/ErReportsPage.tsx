@@ -1,7 +1,7 @@
 import { useState } from "react";
-import { accountTitle, useSignedInAccount } from "../../core";
+import { AccountPrintHeading } from "../../core";
 import { Tabs, TabsList, TabsTrigger, TitledTabPanel } from "../../kit/controls";
-import { PrintButton, PrintHeading } from "../../kit/export";
+import { PrintButton } from "../../kit/export";
 import { directionOf, useLanguage, useTranslation } from "../../kit/localization";
 import { ReportPanel } from "./ReportPanel";
 import { generalTab, patientsTab, physiciansTab } from "./reportTabs";
@@ -13,7 +13,6 @@ export function ErReportsPage() {
   const { t } = useTranslation();
   const language = useLanguage();
   const direction = directionOf(language);
-  const owner = accountTitle(useSignedInAccount(), language);
   // Kept here, not in the address: coming back to the screen opens the first tab again.
   const [active, setActive] = useState<string>(generalTab.value);
 
@@ -32,7 +31,7 @@ export function ErReportsPage() {
         language={language}
         actions={<PrintButton />}
       >
-        <PrintHeading owner={owner} report={t(generalTab.titleKey)} />
+        <AccountPrintHeading report={t(generalTab.titleKey)} />
         <ReportPanel tab={generalTab} language={language} />
       </TitledTabPanel>
       <TitledTabPanel
@@ -41,7 +40,7 @@ export function ErReportsPage() {
         language={language}
         actions={<PrintButton />}
       >
-        <PrintHeading owner={owner} report={t(physiciansTab.titleKey)} />
+        <AccountPrintHeading report={t(physiciansTab.titleKey)} />
         <ReportPanel tab={physiciansTab} language={language} />
       </TitledTabPanel>
       <TitledTabPanel
@@ -50,7 +49,7 @@ export function ErReportsPage() {
         language={language}
         actions={<PrintButton />}
       >
-        <PrintHeading owner={owner} report={t(patientsTab.titleKey)} />
+        <AccountPrintHeading report={t(patientsTab.titleKey)} />
         <ReportPanel tab={patientsTab} language={language} />
       </TitledTabPanel>
     </Tabs>

@@ -1,6 +1,6 @@
 import { useQuery } from "@tanstack/react-query";
 import { useState } from "react";
-import { accountTitle, nameInLanguage, type Hospital, useSignedInAccount } from "../../core";
+import { AccountPrintHeading, nameInLanguage, type Hospital } from "../../core";
 import {
   SectionHeading,
   Select,
@@ -10,7 +10,7 @@ import {
   SelectValue,
   StatCard,
 } from "../../kit/controls";
-import { PrintButton, PrintHeading } from "../../kit/export";
+import { PrintButton } from "../../kit/export";
 import { GroupIcon, PersonArrowIcon, PersonCheckIcon } from "../../kit/icons";
 import { directionOf, useLanguage, useTranslation } from "../../kit/localization";
 import type { ErReport } from "../OrganizationApi";
@@ -85,7 +85,6 @@ export function OrganizationDashboard() {
   const selected = picked || (hospitals.length > 0 ? String(hospitals[0].id) : "");
   const reports = useQuery(organizationQueries.hospitalErReports(selected, language));
   const rooms = reports.data?.data?.erReports ?? [];
-  const owner = accountTitle(useSignedInAccount(), language);
   const hospital = hospitals.find((entry) => String(entry.id) === selected);
   const hospitalName = hospital ? (nameInLanguage(hospital, language) ?? hospital.name) : "";
 
@@ -97,7 +96,7 @@ export function OrganizationDashboard() {
         <HospitalSelect hospitals={hospitals} value={selected} onChange={setPicked} />
         <PrintButton />
       </div>
-      <PrintHeading owner={owner} report={`${t("navigation.dashboard")}: ${hospitalName}`} />
+      <AccountPrintHeading report={`${t("navigation.dashboard")}: ${hospitalName}`} />
       {/* A hospital that failed to load must not keep the others from being chosen. */}
       {reports.status === "error" && (
         <p role="alert" className="text-center text-lg text-error-600">

@@ -1,8 +1,8 @@
 import { useQuery } from "@tanstack/react-query";
 import { useMemo } from "react";
-import { accountTitle, useSignedInAccount } from "../../core";
+import { AccountPrintHeading } from "../../core";
 import { SectionHeading, StatCard } from "../../kit/controls";
-import { PrintButton, PrintHeading } from "../../kit/export";
+import { PrintButton } from "../../kit/export";
 import { LazyDailyBarChart, type ChartConfig } from "../../kit/charts";
 import { CalendarIcon, GroupIcon, PennantIcon } from "../../kit/icons";
 import { directionOf, useLanguage, useTranslation } from "../../kit/localization";
@@ -73,7 +73,6 @@ function Overview({ report }: { report: OrganizationOverviewReport }) {
 export function OrganizationReports() {
   const { t } = useTranslation();
   const language = useLanguage();
-  const owner = accountTitle(useSignedInAccount(), language);
   const answer = useQuery(organizationQueries.allErReports(language));
   const report = answer.data?.data;
 
@@ -91,7 +90,7 @@ export function OrganizationReports() {
         <SectionHeading>{t("organization.dashboard.title")}</SectionHeading>
         <PrintButton />
       </div>
-      <PrintHeading owner={owner} report={t("organization.dashboard.title")} />
+      <AccountPrintHeading report={t("organization.dashboard.title")} />
       <Overview report={report} />
     </div>
   );
