@@ -20,11 +20,11 @@ const REST: Pose = { x: 0, y: 0, turn: 0, scale: 1 };
 const at = (x: number, y: number, turn: number, scale = 1): Pose => ({ x, y, turn, scale });
 
 // Each shape's own loop at a sixth of the speed the drawing once moved every frame, and the groups'
-// sweeps about their far centres at a twelfth, as they carry the shapes furthest: moved once every
-// few seconds, a shape then shifts by a small step rather than jumping.
+// sweeps about their far centres at a thirtieth, as they carry the shapes furthest: moved once every
+// six seconds, the farthest shape then shifts by about 50 px at most rather than jumping across.
 export const LOOPS = {
-  "group-1": { durationMs: 480_000, poses: [at(50, 30, 180), at(-30, 50, 360)] },
-  "group-2": { durationMs: 540_000, poses: [at(-40, 20, -180), at(20, -40, 180)] },
+  "group-1": { durationMs: 1_200_000, poses: [at(50, 30, 180), at(-30, 50, 360)] },
+  "group-2": { durationMs: 1_350_000, poses: [at(-40, 20, -180), at(20, -40, 180)] },
   triangle: { durationMs: 150_000, poses: [at(30, -20, 45), at(-20, 30, -45)] },
   circle: { durationMs: 180_000, poses: [at(20, 20, 0, 1.2), at(-20, -20, 0, 0.8)] },
   "half-disc": { durationMs: 210_000, poses: [at(-30, 40, 30), at(40, -30, -30)] },
