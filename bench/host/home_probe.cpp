@@ -202,9 +202,8 @@ void attach(Host& host) {
   const nlohmann::json account = {{"role", env_or_empty("TEKRIN_PROBE_ROLE")},
                                   {"user", env_or_empty("TEKRIN_PROBE_USER")},
                                   {"password", env_or_empty("TEKRIN_PROBE_PASSWORD")}};
-  const std::string script =
-      std::string(kWatchScript) + "(" + nlohmann::json(mode_name).dump() + ", " + account.dump() + ", " +
-      (g_getenv("TEKRIN_PROBE_PROFILE") ? "true" : "false") + ");";
+  const std::string script = std::string(kWatchScript) + "(" + nlohmann::json(mode_name).dump() + ", " +
+                             account.dump() + ", " + (g_getenv("TEKRIN_PROBE_PROFILE") ? "true" : "false") + ");";
 
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(host.view);
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "tekrinProbe", nullptr);
