@@ -239,16 +239,21 @@ describe("sign-in screens in Chromium against the local service", () => {
     ]);
     const background = await page.evaluate(() => ({
       viewBox: document.querySelector("[data-testid=sign-in-background]")?.getAttribute("viewBox"),
-      motions: document
-        .getAnimations()
-        .map((animation) => (animation as CSSAnimation).animationName)
+      // Each shape in its own frame, which carries its group's sweep.
+      shapes: [...document.querySelectorAll<HTMLElement>("[data-turn-from]")]
+        .map((frame) => `${frame.dataset.group} ${frame.dataset.shape}`)
         .sort(),
     }));
     expect(background).toEqual({
       viewBox: "0 0 1600 900",
-      motions: ["circle", "group-1", "group-2", "half-disc", "hexagon", "rhombus", "square", "triangle"].map(
-        (name) => `sib-${name}`,
-      ),
+      shapes: [
+        "group-1 circle",
+        "group-1 half-disc",
+        "group-1 triangle",
+        "group-2 hexagon",
+        "group-2 rhombus",
+        "group-2 square",
+      ],
     });
     await saveScreenshot(page, "auth-landing-ar");
     await expectNoAxeViolations(page, "the landing page in Arabic");

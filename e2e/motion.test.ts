@@ -43,12 +43,14 @@ function framesPainted(count: number) {
   );
 }
 
-// What still moves: running style-sheet animations and the drawing's own gradient turns.
+// What still moves: running style-sheet animations, and the drawing's parts the page has moved
+// away from where they are drawn (shapes and the turns of their gradients).
 function movingParts() {
   return page.evaluate(
     () =>
       document.getAnimations().filter((animation) => animation.playState === "running").length +
-      document.querySelectorAll("animateTransform").length,
+      [...document.querySelectorAll<HTMLElement>(".sib-layer")].filter((part) => part.style.transform !== "").length +
+      document.querySelectorAll("linearGradient[gradientTransform]").length,
   );
 }
 

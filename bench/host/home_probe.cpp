@@ -3,7 +3,9 @@
 // are taken where a user would see them. TEKRIN_PROBE chooses the stage:
 //   home     (default) prints "home PATH MICROSECONDS DETAILS" once the stored
 //            account's home screen has drawn its figures (the dashboard's tiles;
-//            the reports' tiles and chart), DETAILS saying which; then quits,
+//            the reports' tiles and chart), DETAILS saying which (and, with
+//            TEKRIN_PROBE_PROFILE set, the page's timeline: its time origin,
+//            its own answer and every file and call, in ms); then quits,
 //            after writing the screen to TEKRIN_PROBE_SNAPSHOT (a PNG) if set;
 //   landing  prints "request URI" for every resource the page asks for, then
 //            "drawn MICROSECONDS" once the landing screen has drawn with its
@@ -40,12 +42,29 @@ std::string env_or_empty(const char* name) {
 
 // Checked after every change of the page's tree; each stage reports once, two
 // animation frames after its condition first holds, i.e. once it has painted.
-constexpr const char* kWatchScript = R"JS((function (MODE, ACCOUNT) {
+constexpr const char* kWatchScript = R"JS((function (MODE, ACCOUNT, PROFILE) {
   var probe = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.tekrinProbe;
   if (!probe || window.top !== window) return;
   var done = false, acted = {};
   function afterPaint(then) { requestAnimationFrame(function () { requestAnimationFrame(then); }); }
-  function report(what) { if (!done) { done = true; observer.disconnect(); afterPaint(function () { probe.postMessage(what); }); } }
+  // Where the start went, in milliseconds from the page's time origin (given as wall-clock
+  // milliseconds, so the script can set it against the program's start): the page's own answer,
+  // each file and service call from asked to answered, and the moment the home was drawn.
+  function timeline() {
+    var nav = performance.getEntriesByType("navigation")[0] || {};
+    var files = performance.getEntriesByType("resource").map(function (entry) {
+      return entry.name.replace(/^[a-z]+:\/\/[^/]+/, "").replace(/\?.*$/, "") + "@" + Math.round(entry.startTime) + "-" + Math.round(entry.responseEnd);
+    });
+    return "origin=" + Math.round(performance.timeOrigin) + " page=" + Math.round(nav.responseEnd || 0) +
+      " parsed=" + Math.round(nav.domInteractive || 0) + " loaded=" + Math.round(nav.loadEventEnd || 0) +
+      " files=" + files.join(",") + " drawn=" + Math.round(performance.now());
+  }
+  function report(what) {
+    if (done) return;
+    done = true;
+    observer.disconnect();
+    afterPaint(function () { probe.postMessage(PROFILE && MODE === "home" ? what + " " + timeline() : what); });
+  }
   function filledCards(least) {
     var cards = document.querySelectorAll('[data-slot="stat-card"]');
     if (cards.length < least) return false;
@@ -183,8 +202,8 @@ void attach(Host& host) {
   const nlohmann::json account = {{"role", env_or_empty("TEKRIN_PROBE_ROLE")},
                                   {"user", env_or_empty("TEKRIN_PROBE_USER")},
                                   {"password", env_or_empty("TEKRIN_PROBE_PASSWORD")}};
-  const std::string script =
-      std::string(kWatchScript) + "(" + nlohmann::json(mode_name).dump() + ", " + account.dump() + ");";
+  const std::string script = std::string(kWatchScript) + "(" + nlohmann::json(mode_name).dump() + ", " +
+                             account.dump() + ", " + (g_getenv("TEKRIN_PROBE_PROFILE") ? "true" : "false") + ");";
 
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(host.view);
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "tekrinProbe", nullptr);

@@ -61,6 +61,42 @@ describe("the desktop window", () => {
     expect(await session.setRect({ width: 1200, height: 800 })).toMatchObject({ width: 1200, height: 800 });
   });
 
+  it("takes a 30-character password typed fast on the sign-in screen whole, in order, while the drawing moves", async () => {
+    const password = "Tq7!mZ#p2@Lx9$Rv4%Nb6^Kd8&Wf3*";
+    expect(password).toHaveLength(30);
+    await session.navigate("tekrin://app/login");
+    await session.waitFor<boolean>("return !!document.querySelector('input[name=password]')", Boolean);
+    const drawing = "return [...document.querySelectorAll('.sib-layer')].map((part) => part.style.transform).join(' ')";
+    const before = await session.execute<string>(drawing);
+    // Every value the field held, as the page saw it after each key.
+    await session.execute(
+      `const field = document.querySelector("input[name=password]");
+       window.tekrinValues = [];
+       field.addEventListener("input", () => window.tekrinValues.push(field.value));
+       field.focus();`,
+    );
+    // One key after the other with no pause between them: faster than anyone types.
+    await session.performActions([
+      {
+        type: "key",
+        id: "keyboard",
+        actions: [...password].flatMap((key) => [
+          { type: "keyDown", value: key },
+          { type: "keyUp", value: key },
+        ]),
+      },
+    ]);
+    const values = await session.waitFor<string[]>(
+      "return window.tekrinValues",
+      (seen) => seen.length >= password.length,
+    );
+    expect(values).toEqual([...password].map((_, i) => password.slice(0, i + 1)));
+    expect(await session.execute<string>("return document.querySelector('input[name=password]').value")).toBe(password);
+    // The drawing was in motion all along, not stopped to let the keys through.
+    expect(before).toContain("rotate");
+    await session.waitFor<string>(drawing, (now) => now !== before);
+  });
+
   it("renders the page from the embedded table with its script, style sheet and icon", async () => {
     const page = await session.execute<{ title: string; lang: string; background: string; icon: string }>(
       `return {
