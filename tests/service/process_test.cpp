@@ -102,37 +102,11 @@ TEST_F(Program, KilledInTheMiddleOfWritesLosesNoAnsweredWrite) {
   const std::string token =
       client.signIn(kEmergencyRoom, "er-central", "er-central-password")["accessToken"];
 
-  std::mutex mutex;
-  std::set<std::int64_t> answered;
-  std::atomic<bool> stop = false;
-  std::vector<std::thread> writers;
-  for (int t = 0; t < 4; ++t) {
-    writers.emplace_back([&, t] {
-      httplib::Client raw("127.0.0.1", port);
-      raw.set_read_timeout(5, 0);
-      for (int i = 0; !stop; ++i) {
-        const json body = {{"drName", "Dr. Crash " + std::to_string(t) + "-" + std::to_string(i)},
-                           {"specialtyName", "Durability"},
-                           {"hospitalId", 2}};
-        auto result =
-            raw.Post((kEmergencyRoom + "/physicians").c_str(),
-                     {{"Authorization", "Bearer " + token}}, body.dump(), "application/json");
-        if (!result) break;
-        if (result->status == 201) {
-          std::lock_guard lock(mutex);
-          answered.insert(json::parse(result->body)["data"]["id"].get<std::int64_t>());
-        }
-      }
-    });
-  }
+  PhysicianWriters writers(port, token);
   // Killed once a good number of writes have been answered, with more in flight.
-  EXPECT_TRUE(waitUntil([&] {
-    std::lock_guard lock(mutex);
-    return answered.size() > 50;
-  }));
+  EXPECT_TRUE(waitUntil([&] { return writers.answeredCount() > 50; }));
   service.signalAndWait(SIGKILL);
-  stop = true;
-  for (auto& writer : writers) writer.join();
+  const std::set<std::int64_t> answered = writers.stop();
   ASSERT_GT(answered.size(), 10u);
 
   // The file opens cleanly and holds every write that was answered.

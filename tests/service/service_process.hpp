@@ -5,10 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -114,6 +117,55 @@ class ServiceProcess {
   std::filesystem::path err_;
   pid_t pid_ = -1;
   bool exited_ = false;
+};
+
+// Four writers creating physicians on one port until stopped, keeping the id of every
+// write the service answered: what a crash in the middle must not lose.
+class PhysicianWriters {
+ public:
+  PhysicianWriters(int port, const std::string& token) {
+    for (int t = 0; t < 4; ++t)
+      writers_.emplace_back([this, port, token, t] { write(port, token, t); });
+  }
+  ~PhysicianWriters() { stop(); }
+
+  std::size_t answeredCount() {
+    std::lock_guard lock(mutex_);
+    return answered_.size();
+  }
+  // Stops the writers and gives every answered id; the writers end at their next answer or refusal.
+  std::set<std::int64_t> stop() {
+    stop_ = true;
+    for (auto& writer : writers_)
+      if (writer.joinable()) writer.join();
+    std::lock_guard lock(mutex_);
+    return answered_;
+  }
+
+ private:
+  void write(int port, const std::string& token, int writer) {
+    httplib::Client raw("127.0.0.1", port);
+    raw.set_read_timeout(5, 0);
+    for (int i = 0; !stop_; ++i) {
+      const json body = {
+          {"drName", "Dr. Crash " + std::to_string(writer) + "-" + std::to_string(i)},
+          {"specialtyName", "Durability"},
+          {"hospitalId", 2}};
+      auto result =
+          raw.Post((kEmergencyRoom + "/physicians").c_str(), {{"Authorization", "Bearer " + token}},
+                   body.dump(), "application/json");
+      if (!result) break;
+      if (result->status == 201) {
+        std::lock_guard lock(mutex_);
+        answered_.insert(json::parse(result->body)["data"]["id"].get<std::int64_t>());
+      }
+    }
+  }
+
+  std::mutex mutex_;
+  std::set<std::int64_t> answered_;
+  std::atomic<bool> stop_ = false;
+  std::vector<std::thread> writers_;
 };
 
 }  // namespace tekrin::testing
