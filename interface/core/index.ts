@@ -1,6 +1,7 @@
 export type { ApiEnvelope, ApiError, ApiMeta, Paged, Pagination } from "./api/envelope";
-export { PAGE_SIZE, listOf, pageQuery } from "./api/envelope";
-export type { Hospital, NameTranslation } from "./api/records";
+export { listOf } from "./api/envelope";
+export { LIST_PAGE_SIZE, pageParameters } from "./api/paging";
+export type { CaseChartPoint, Hospital, NameTranslation } from "./api/records";
 export { nameInLanguage } from "./api/records";
 export { ServiceClient, failureMessage, type CallOptions, type QueryParameters } from "./api/ServiceClient";
 export {

@@ -29,8 +29,14 @@ import {
   type CaseFormValues,
   type ValidCaseForm,
 } from "../caseForm";
-import { EmergencyRoomApi, emergencyRoomQueries, invalidateAfter } from "../EmergencyRoomApi";
-import { SETTABLE_STATUSES, type EmergencyCase, type SpecialistName } from "../records";
+import {
+  EmergencyRoomApi,
+  emergencyRoomQueries,
+  invalidateAfter,
+  SETTABLE_STATUSES,
+  type EmergencyCase,
+  type SpecialistName,
+} from "../api";
 
 const FIELD = "er.patients.edit.form";
 

@@ -7,7 +7,7 @@ import { failureMessage, listOf, useShortcut } from "../../core";
 import { Button, Dialog, DialogContent, DialogHeader, DialogTitle, DialogTrigger, Form } from "../../kit/controls";
 import { directionOf, useLanguage, useTranslation } from "../../kit/localization";
 import { showErrorText, showSuccessToast } from "../../kit/notifications";
-import { EmergencyRoomApi, invalidateAfter } from "../EmergencyRoomApi";
+import { EmergencyRoomApi, invalidateAfter } from "../api";
 import {
   newPhysicianDefaults,
   newPhysicianSchema,

@@ -5,7 +5,7 @@ import { failureMessage, listOf, type Hospital } from "../../core";
 import { Button, Dialog, DialogContent, DialogHeader, DialogTitle, Form } from "../../kit/controls";
 import { directionOf, useLanguage, useTranslation } from "../../kit/localization";
 import { showErrorText, showSuccessToast } from "../../kit/notifications";
-import { EmergencyRoomApi, invalidateAfter } from "../EmergencyRoomApi";
+import { EmergencyRoomApi, invalidateAfter, type Physician } from "../api";
 import {
   physicianChangesSchema,
   physicianFormStart,
@@ -13,7 +13,6 @@ import {
   type PhysicianFormValues,
   type ValidPhysicianForm,
 } from "../physicianForm";
-import type { Physician } from "../records";
 import { PhysicianFormFields, useHospitalChoices } from "./PhysicianFormFields";
 
 export interface EditPhysicianDialogProps {

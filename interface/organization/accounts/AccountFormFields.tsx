@@ -5,7 +5,7 @@ import { failureMessage, listOf, nameInLanguage } from "../../core";
 import { FormControl, FormField, FormItem, FormLabel, FormMessage, Input, SelectField } from "../../kit/controls";
 import { useLanguage, useTranslation } from "../../kit/localization";
 import { LazyMapView, type MapPosition } from "../../kit/map";
-import { organizationQueries } from "../OrganizationApi";
+import { organizationQueries } from "../api";
 import { DEFAULT_LATITUDE, DEFAULT_LONGITUDE, type EmergencyRoomDetailsInput } from "./accountSchemas";
 
 // The fields both detail forms share; each reads the form it sits in.

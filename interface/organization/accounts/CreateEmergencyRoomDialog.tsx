@@ -15,7 +15,7 @@ import {
 import { useShortcut } from "../../core";
 import { directionOf, useLanguage, useTranslation } from "../../kit/localization";
 import { showErrorText, showSuccessToast } from "../../kit/notifications";
-import { invalidateAfterAccountChange, OrganizationApi } from "../OrganizationApi";
+import { invalidateAfterAccountChange, OrganizationApi } from "../api";
 import {
   EmergencyRoomTypeField,
   HospitalField,

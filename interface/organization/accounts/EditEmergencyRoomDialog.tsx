@@ -16,7 +16,7 @@ import {
 } from "../../kit/controls";
 import { directionOf, useLanguage, useTranslation } from "../../kit/localization";
 import { showErrorText, showSuccessToast } from "../../kit/notifications";
-import { invalidateAfterAccountChange, OrganizationApi } from "../OrganizationApi";
+import { invalidateAfterAccountChange, OrganizationApi } from "../api";
 import {
   EmergencyRoomTypeField,
   HospitalField,
