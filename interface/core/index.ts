@@ -1,5 +1,6 @@
 export type { ApiEnvelope, ApiError, ApiMeta, Paged, Pagination } from "./api/envelope";
 export { listOf } from "./api/envelope";
+export { useServiceWrite, type ServiceWriteOptions } from "./api/useServiceWrite";
 export { LIST_PAGE_SIZE, pageParameters } from "./api/paging";
 export type { CaseChartPoint, Hospital, NameTranslation } from "./api/records";
 export { nameInLanguage } from "./api/records";

@@ -1,7 +1,7 @@
 import { useQuery } from "@tanstack/react-query";
 import { useId, useState } from "react";
 import { useFormContext, useWatch } from "react-hook-form";
-import { failureMessage, listOf, nameInLanguage } from "../../core";
+import { listOf, nameInLanguage } from "../../core";
 import { FormControl, FormField, FormItem, FormLabel, FormMessage, Input, SelectField } from "../../kit/controls";
 import { useLanguage, useTranslation } from "../../kit/localization";
 import { LazyMapView, type MapPosition } from "../../kit/map";
@@ -141,9 +141,4 @@ export function LocationField({ latitudeKey, longitudeKey }: LocationFieldProps)
       </div>
     </div>
   );
-}
-
-/** The text of a failed save: the translated prefix, a colon, a blank and the failure's own words. */
-export function saveFailureText(failure: unknown, prefix: string): string {
-  return `${prefix}: ${failureMessage(failure)}`;
 }
