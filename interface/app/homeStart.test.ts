@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { envelope } from "../core/api/fakeService.testkit";
 import { useSessionStore } from "../core/session";
-import { organizationKeys } from "../organization/OrganizationApi";
+import { organizationKeys } from "../organization/api";
 import { generalTab } from "../emergency_room/reports/reportTabs";
 import { currentLanguage } from "../kit/localization";
 import { startHome } from "./homeStart";

@@ -20,7 +20,7 @@ export function startHome(queryClient: QueryClient, pathname = window.location.p
   if (session.authType === "organization") {
     return Promise.all([
       import("../organization/DashboardScreen"),
-      import("../organization/OrganizationApi").then(async ({ organizationQueries }) => {
+      import("../organization/api").then(async ({ organizationQueries }) => {
         const hospitals = await queryClient.fetchQuery(organizationQueries.hospitalsList());
         // The dashboard opens on the first hospital.
         if (hospitals.length > 0) {

@@ -5,9 +5,8 @@ import { MemoryRouter } from "react-router";
 import { createQueryClient } from "../app/queryClient";
 import { useSessionStore } from "../core/session";
 import type { Hospital } from "../core";
-import { emergencyRoomKeys, type ListPage } from "../emergency_room/EmergencyRoomApi";
+import { emergencyRoomKeys, type EmergencyCase, type ListPage } from "../emergency_room/api";
 import { PatientCasesPage } from "../emergency_room/patients";
-import type { EmergencyCase } from "../emergency_room/records";
 import { initLocalization } from "../kit/localization";
 import "../main.css";
 

@@ -1,6 +1,8 @@
 export type { ApiEnvelope, ApiError, ApiMeta, Paged, Pagination } from "./api/envelope";
-export { PAGE_SIZE, listOf, pageQuery } from "./api/envelope";
-export type { Hospital, NameTranslation } from "./api/records";
+export { listOf } from "./api/envelope";
+export { useServiceWrite, type ServiceWriteOptions } from "./api/useServiceWrite";
+export { LIST_PAGE_SIZE, pageParameters } from "./api/paging";
+export type { CaseChartPoint, Hospital, NameTranslation } from "./api/records";
 export { nameInLanguage } from "./api/records";
 export { ServiceClient, failureMessage, type CallOptions, type QueryParameters } from "./api/ServiceClient";
 export {

@@ -7,7 +7,7 @@ import {
   specialistLabel,
   type CaseCells,
 } from "./caseCells";
-import type { EmergencyCase } from "./records";
+import type { EmergencyCase } from "./api";
 
 const sara = {
   nationalId: "1029384756",

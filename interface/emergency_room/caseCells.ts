@@ -1,7 +1,7 @@
 import type { NameTranslation } from "../core/api/records";
 import type { BadgeVariant } from "../kit/controls";
 import { formatAge, formatDateTime } from "../kit/localization";
-import type { CaseStatus, EmergencyCase, Physician, PersonTranslation, SpecialistName } from "./records";
+import type { CaseStatus, EmergencyCase, PersonTranslation, Physician, SpecialistName } from "./api";
 
 /** Shown for a missing value in both languages. */
 export const NOT_AVAILABLE = "N/A";

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { caseFormSchema, caseFormStart, caseUpdateFrom, queueNumberFromText, type CaseFormValues } from "./caseForm";
-import type { CaseUpdate, EmergencyCase } from "./records";
+import type { CaseUpdate, EmergencyCase } from "./api";
 
 const STATUS_CHOICES = "'CANCELLED' | 'REJECTED' | 'ADMITTED' | 'WAITING_INSIDE' | 'WAITING_OUTSIDE'";
 

@@ -1,5 +1,5 @@
 import { z } from "zod";
-import { SETTABLE_STATUSES, type CaseUpdate, type EmergencyCase } from "./records";
+import { SETTABLE_STATUSES, type CaseUpdate, type EmergencyCase } from "./api";
 
 /** The service keeps queue numbers as 32-bit integers. */
 export const MAX_QUEUE_NUMBER = 2_147_483_647;

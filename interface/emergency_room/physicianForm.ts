@@ -1,5 +1,5 @@
 import { z } from "zod";
-import type { Physician, PhysicianInput } from "./records";
+import type { Physician, PhysicianInput } from "./api";
 
 // Messages are fixed English in both languages. Names are checked and sent trimmed: a name of
 // spaces would otherwise pass the length rule and list a physician nobody can recognise.

@@ -7,7 +7,7 @@ import { changeLanguage } from "../kit/localization";
 import { showErrorText, showErrorToast, showSuccessToast } from "../kit/notifications";
 import type { EditEmergencyRoomDialogProps } from "./accounts";
 import { EmergencyRoomsList } from "./EmergencyRoomsScreen";
-import { organizationKeys } from "./OrganizationApi";
+import { organizationKeys } from "./api";
 
 vi.mock("../kit/notifications", async (importOriginal) => ({
   ...(await importOriginal<typeof import("../kit/notifications")>()),

@@ -4,6 +4,7 @@ import {
   OrganizationFrame,
   accountFileName,
   failedLoadOf,
+  LIST_PAGE_SIZE,
   useFailedLoadNotice,
   useShortcut,
   signedInAccount,
@@ -24,10 +25,8 @@ import { Pagination, usePagedSearch } from "../kit/pagination";
 import { accountExportPlan } from "./accountExport";
 import { CreateEmergencyRoomDialog, EditEmergencyRoomDialog } from "./accounts";
 import { emergencyRoomColumns, type EmergencyRoomRow } from "./emergencyRoomsTable";
-import { organizationQueries } from "./OrganizationApi";
+import { organizationQueries } from "./api";
 import { useEmergencyRoomDeletion } from "./useEmergencyRoomDeletion";
-
-const PAGE_SIZE = 10;
 
 // The notice's prefix is fixed text in both languages.
 const notifyFailedLoad = (message: string) => showErrorText(`Error: ${message}`);
@@ -54,7 +53,7 @@ export function EmergencyRoomsList() {
     [t, language, searchText],
   );
 
-  const list = useQuery(organizationQueries.emergencyRooms(currentPage - 1, PAGE_SIZE, searchText));
+  const list = useQuery(organizationQueries.emergencyRooms(currentPage - 1, LIST_PAGE_SIZE, searchText));
   const rooms = useMemo(() => list.data?.rooms ?? [], [list.data]);
   const pagination = list.data?.pagination;
   const rowIds = useMemo(() => rooms.map((room) => String(room.id)), [rooms]);
@@ -104,7 +103,7 @@ export function EmergencyRoomsList() {
             currentPage={currentPage}
             totalPages={pagination.total_pages}
             totalItems={pagination.total_count}
-            pageSize={PAGE_SIZE}
+            pageSize={LIST_PAGE_SIZE}
             onPageChange={setCurrentPage}
           />
         )}

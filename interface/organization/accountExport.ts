@@ -1,6 +1,6 @@
 import { exportFileName, type ListExportPlan } from "../kit/export";
 import { hospitalNameOf, typeNameOf, type EmergencyRoomRow } from "./emergencyRoomsTable";
-import { OrganizationApi, toEmergencyRoomPage } from "./OrganizationApi";
+import { OrganizationApi, toEmergencyRoomPage } from "./api";
 
 type Translate = (key: string, options?: Record<string, unknown>) => string;
 

@@ -1,6 +1,6 @@
 import { nameInLanguage } from "../core";
 import { RowActions, type DataTableColumn } from "../kit/controls";
-import type { EmergencyRoomPage } from "./OrganizationApi";
+import type { EmergencyRoomPage } from "./api";
 
 export type EmergencyRoomRow = EmergencyRoomPage["rooms"][number];
 

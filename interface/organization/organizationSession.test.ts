@@ -2,7 +2,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { envelope, fakeService } from "../core/api/fakeService.testkit";
 import { useSessionStore } from "../core/session";
-import { OrganizationApi } from "./OrganizationApi";
+import { OrganizationApi } from "./api";
 import { AREA_REFRESH_INTERVAL_MS, createOrganizationSession } from "./organizationSession";
 
 const signedInAnswer = envelope({

@@ -1,16 +1,14 @@
-import { useQueryClient } from "@tanstack/react-query";
 import { useRowDeletion } from "../kit/controls";
 import { useTranslation } from "../kit/localization";
 import { showSuccessToast } from "../kit/notifications";
-import { invalidateAfterAccountChange, OrganizationApi } from "./OrganizationApi";
+import { useDeleteEmergencyRoom } from "./api";
 
 /** Deletes accounts one request per row, then says so and reloads the lists and the report figures. */
 export function useEmergencyRoomDeletion() {
   const { t } = useTranslation();
-  const queryClient = useQueryClient();
-  const { remove, isDeleting } = useRowDeletion(OrganizationApi.deleteEmergencyRoom, async () => {
-    showSuccessToast(t("organization.emergencyRooms.messages.deleteSuccess"));
-    await invalidateAfterAccountChange(queryClient);
-  });
+  const deletion = useDeleteEmergencyRoom(() =>
+    showSuccessToast(t("organization.emergencyRooms.messages.deleteSuccess")),
+  );
+  const { remove, isDeleting } = useRowDeletion(deletion.mutateAsync);
   return { deleteRoom: remove, isDeleting };
 }

@@ -53,13 +53,8 @@ async function keepServiceMessage(error: HTTPError): Promise<HTTPError> {
   return error;
 }
 
-/** What a screen says after "…: " when a call failed: the service's words when it gave any. */
-export function failureMessage(failure: unknown): string {
-  if (typeof failure !== "object" || failure === null) return failure == null ? "" : String(failure);
-  const { serviceMessage, message } = failure as { serviceMessage?: unknown; message?: unknown };
-  if (typeof serviceMessage === "string") return serviceMessage;
-  return message == null ? "" : String(message);
-}
+// The words of a failure are the kit's, which every dialog shares; screens also take them from here.
+export { failureMessage } from "../../kit/notifications/failureMessage";
 
 // One client per service area; everything about the session is read at each attempt.
 export class ServiceClient {

@@ -28,13 +28,6 @@ export interface Paged<T> extends ApiEnvelope<T[]> {
   meta: ApiMeta & { pagination: Pagination };
 }
 
-export const PAGE_SIZE = 10;
-
-// Screens count pages from zero; the service counts from one.
-export function pageQuery(pageIndex: number, pageSize: number = PAGE_SIZE): Record<string, string> {
-  return { page: String(pageIndex + 1), limit: String(pageSize) };
-}
-
 export function isEnvelope(value: unknown): value is ApiEnvelope {
   return typeof value === "object" && value !== null && typeof (value as ApiEnvelope).success === "boolean";
 }

@@ -9,7 +9,7 @@ import { fillPointerGaps } from "../../kit/controls/pointerShims.testkit";
 import { changeLanguage } from "../../kit/localization";
 import { emergencyCase, HOSPITAL_LIST, withAuthentication } from "../patients/caseFixture.testkit";
 import { PatientCasesPage } from "../patients";
-import type { EmergencyCase } from "../records";
+import type { EmergencyCase } from "../api";
 import { MUTED_KEY, setMuted } from "./arrivalsStore";
 import { forgetChimeContext } from "./chime";
 import { OPEN_EVENT } from "./deskNotification";

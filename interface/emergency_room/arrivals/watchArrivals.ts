@@ -2,7 +2,7 @@ import type { QueryClient } from "@tanstack/react-query";
 import { listOf } from "../../core";
 import { useSessionStore, type SessionState } from "../../core/session";
 import { currentLanguage, localization } from "../../kit/localization";
-import { EmergencyRoomApi, emergencyRoomKeys } from "../EmergencyRoomApi";
+import { EmergencyRoomApi, emergencyRoomKeys } from "../api";
 import { addUnseen, arrivalsStore, forgetArrivals } from "./arrivalsStore";
 import { ArrivalsWatch, type AwaitingCases } from "./ArrivalsWatch";
 import { playChime } from "./chime";

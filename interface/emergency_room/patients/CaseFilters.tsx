@@ -3,7 +3,7 @@ import type { Ref } from "react";
 import { nameInLanguage } from "../../core";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "../../kit/controls";
 import { directionOf, useLanguage, useTranslation } from "../../kit/localization";
-import { ALL, emergencyRoomQueries } from "../EmergencyRoomApi";
+import { ALL, emergencyRoomQueries } from "../api";
 
 // New arrivals first: the cases nobody has answered yet are the ones a desk looks for.
 const FILTER_STATUSES = [

@@ -1,25 +1,11 @@
 import { zodResolver } from "@hookform/resolvers/zod";
-import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { useQuery } from "@tanstack/react-query";
 import { useState } from "react";
 import { useForm, useFormContext } from "react-hook-form";
-import { failureMessage, listOf } from "../../core";
-import {
-  Button,
-  Dialog,
-  DialogContent,
-  DialogHeader,
-  DialogTitle,
-  Form,
-  FormControl,
-  FormField,
-  FormItem,
-  FormLabel,
-  FormMessage,
-  Input,
-  SelectField,
-} from "../../kit/controls";
-import { directionOf, useLanguage, useTranslation } from "../../kit/localization";
-import { showErrorText, showSuccessToast } from "../../kit/notifications";
+import { listOf } from "../../core";
+import { FormControl, FormField, FormItem, FormLabel, FormMessage, Input, SelectField } from "../../kit/controls";
+import { SaveButton, SaveDialog, SaveForm, useSaveForm } from "../../kit/dialogs";
+import { useTranslation } from "../../kit/localization";
 import { specialistLabel } from "../caseCells";
 import {
   caseFormSchema,
@@ -29,8 +15,13 @@ import {
   type CaseFormValues,
   type ValidCaseForm,
 } from "../caseForm";
-import { EmergencyRoomApi, emergencyRoomQueries, invalidateAfter } from "../EmergencyRoomApi";
-import { SETTABLE_STATUSES, type EmergencyCase, type SpecialistName } from "../records";
+import {
+  emergencyRoomQueries,
+  SETTABLE_STATUSES,
+  useUpdateCase,
+  type EmergencyCase,
+  type SpecialistName,
+} from "../api";
 
 const FIELD = "er.patients.edit.form";
 
@@ -110,41 +101,31 @@ interface EditCaseFormProps {
 
 function EditCaseForm({ emergencyCase, specialists, onSaved }: EditCaseFormProps) {
   const { t } = useTranslation();
-  const queryClient = useQueryClient();
+  const updateCase = useUpdateCase();
   // The case as the dialog found it: only what differs from it is sent.
   const [start] = useState(() => caseFormStart(emergencyCase));
   const form = useForm<CaseFormValues, unknown, ValidCaseForm>({
     resolver: zodResolver(caseFormSchema),
     defaultValues: start,
   });
+  const submit = useSaveForm({
+    form,
+    save: (values) => updateCase.mutateAsync({ id: emergencyCase.id, update: caseUpdateFrom(start, values) }),
+    failureText: t("er.patients.edit.messages.error"),
+    successText: t("er.patients.edit.messages.success"),
+    onSaved,
+  });
 
-  async function update(values: ValidCaseForm) {
-    try {
-      await EmergencyRoomApi.updateEmergencyCase(emergencyCase.id, caseUpdateFrom(start, values));
-    } catch (failure) {
-      showErrorText(`${t("er.patients.edit.messages.error")}: ${failureMessage(failure)}`);
-      return;
-    }
-    void invalidateAfter(queryClient, "caseUpdated");
-    showSuccessToast(t("er.patients.edit.messages.success"));
-    onSaved();
-  }
-
-  const busy = form.formState.isSubmitting;
   return (
-    <Form {...form}>
-      <form noValidate onSubmit={(event) => void form.handleSubmit(update)(event)} className="grid gap-4">
-        <PhysicianField specialists={specialists} />
-        <StatusField />
-        <QueueNumberField startQueueNumber={start.queueNumber} />
-        {/* At the right-hand edge in both languages: a physical margin, not one that follows the direction. */}
-        <div className="flex">
-          <Button type="submit" disabled={busy} className="ml-auto">
-            {busy ? t(`${FIELD}.submit.updating`) : t(`${FIELD}.submit.update`)}
-          </Button>
-        </div>
-      </form>
-    </Form>
+    <SaveForm form={form} onSubmit={submit}>
+      <PhysicianField specialists={specialists} />
+      <StatusField />
+      <QueueNumberField startQueueNumber={start.queueNumber} />
+      {/* At the right-hand edge in both languages: a physical margin, not one that follows the direction. */}
+      <div className="flex">
+        <SaveButton text={t(`${FIELD}.submit.update`)} busyText={t(`${FIELD}.submit.updating`)} className="ml-auto" />
+      </div>
+    </SaveForm>
   );
 }
 
@@ -177,15 +158,9 @@ export interface EditCaseDialogProps {
  */
 export function EditCaseDialog({ emergencyCase, open, onOpenChange }: EditCaseDialogProps) {
   const { t } = useTranslation();
-  const dir = directionOf(useLanguage());
   return (
-    <Dialog open={open} onOpenChange={onOpenChange}>
-      <DialogContent dir={dir} aria-describedby={undefined} className="sm:max-w-[600px]">
-        <DialogHeader>
-          <DialogTitle>{t("er.patients.edit.title")}</DialogTitle>
-        </DialogHeader>
-        <EditCaseBody emergencyCase={emergencyCase} onSaved={() => onOpenChange(false)} />
-      </DialogContent>
-    </Dialog>
+    <SaveDialog title={t("er.patients.edit.title")} open={open} onOpenChange={onOpenChange}>
+      <EditCaseBody emergencyCase={emergencyCase} onSaved={() => onOpenChange(false)} />
+    </SaveDialog>
   );
 }

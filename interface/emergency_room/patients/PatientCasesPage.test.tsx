@@ -4,7 +4,7 @@ import { page, refused } from "../../core/api/fakeService.testkit";
 import { useSessionStore } from "../../core/session";
 import { changeLanguage } from "../../kit/localization";
 import { showErrorText, showErrorToast, showSuccessToast } from "../../kit/notifications";
-import type { EmergencyCase } from "../records";
+import type { EmergencyCase } from "../api";
 import {
   bodyRows,
   cases,

@@ -1,6 +1,13 @@
 import { useQuery } from "@tanstack/react-query";
 import { useCallback, useMemo, useRef, useState } from "react";
-import { accountFileName, PagedListTable, useOutageNotice, useShortcut, signedInAccount } from "../../core";
+import {
+  accountFileName,
+  LIST_PAGE_SIZE,
+  PagedListTable,
+  useOutageNotice,
+  useShortcut,
+  signedInAccount,
+} from "../../core";
 import {
   buildTableModel,
   ConfirmDialog,
@@ -13,15 +20,13 @@ import { useLanguage, useTranslation } from "../../kit/localization";
 import { showErrorText } from "../../kit/notifications";
 import { pageWithinList } from "../../kit/pagination";
 import { useArrivalHighlights } from "../arrivals";
-import { ALL, emergencyRoomQueries } from "../EmergencyRoomApi";
+import { ALL, emergencyRoomQueries } from "../api";
 import { caseExportPlan } from "./caseExport";
 import { CaseFilters } from "./CaseFilters";
 import { caseColumns, caseRows, NEW_ARRIVAL_ROW, type CaseRow } from "./casesTable";
 import { EditCaseDialog } from "./EditCaseDialog";
 import { useCaseDeletion } from "./useCaseDeletion";
 import { useSignInWhenSessionEnds } from "./useSignInWhenSessionEnds";
-
-const PAGE_SIZE = 10;
 
 /** The emergency room's cases, refreshed every 20 s, with a physician, status and queue number to set. */
 export function PatientCasesPage() {
@@ -43,7 +48,9 @@ export function PatientCasesPage() {
     [t, language, statusFilter, hospitalFilter],
   );
 
-  const list = useQuery(emergencyRoomQueries.emergencyCases(currentPage - 1, PAGE_SIZE, statusFilter, hospitalFilter));
+  const list = useQuery(
+    emergencyRoomQueries.emergencyCases(currentPage - 1, LIST_PAGE_SIZE, statusFilter, hospitalFilter),
+  );
   const pagination = list.data?.pagination;
 
   // The list may end before this page (cases deleted here or at another desk): show its last page.
@@ -112,7 +119,7 @@ export function PatientCasesPage() {
         notCurrentText={t("er.patients.messages.notCurrent")}
         pagination={pagination}
         currentPage={currentPage}
-        pageSize={PAGE_SIZE}
+        pageSize={LIST_PAGE_SIZE}
         onPageChange={setCurrentPage}
       />
       {editing.row && (

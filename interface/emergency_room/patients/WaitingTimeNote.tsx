@@ -1,6 +1,6 @@
 import { useTranslation } from "../../kit/localization";
 import { mergeClasses } from "../../kit/theme";
-import type { CaseStatus } from "../records";
+import type { CaseStatus } from "../api";
 import { useMinuteNow } from "./minuteTicker";
 import { waitingTime, type WaitLevel } from "./waitingTime";
 

@@ -3,8 +3,7 @@ import { describe, expect, it, vi } from "vitest";
 import { page, refused, type Answer } from "../../core/api/fakeService.testkit";
 import { changeLanguage } from "../../kit/localization";
 import { showErrorText, showErrorToast, showSuccessToast } from "../../kit/notifications";
-import { emergencyRoomKeys, invalidateAfter } from "../EmergencyRoomApi";
-import type { EmergencyCase } from "../records";
+import { emergencyRoomKeys, invalidateAfter, type EmergencyCase } from "../api";
 
 type Reply = Exclude<Answer, string>;
 import {

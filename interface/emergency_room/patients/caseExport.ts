@@ -1,7 +1,6 @@
 import { exportFileName, type ListExportPlan } from "../../kit/export";
 import { caseCells, caseStatusBadge } from "../caseCells";
-import { ALL, caseFilters, EmergencyRoomApi, toListPage } from "../EmergencyRoomApi";
-import type { EmergencyCase } from "../records";
+import { ALL, caseFilters, EmergencyRoomApi, toListPage, type EmergencyCase } from "../api";
 
 type Translate = (key: string, options?: Record<string, unknown>) => string;
 

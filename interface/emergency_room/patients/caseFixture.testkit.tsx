@@ -13,7 +13,7 @@ import { useAuth } from "../../core/auth/useAuth";
 import { useSessionStore } from "../../core/session";
 import { ShortcutsProvider } from "../../core/shortcuts";
 import { changeLanguage } from "../../kit/localization";
-import type { EmergencyCase } from "../records";
+import type { EmergencyCase } from "../api";
 import { PatientCasesPage } from "./PatientCasesPage";
 
 export const CASES = "/api/emergency-room/emergency-cases";

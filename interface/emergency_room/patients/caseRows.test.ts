@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { EmergencyCase } from "../records";
+import type { EmergencyCase } from "../api";
 import { caseRows } from "./casesTable";
 
 const born = (id: number, dateOfBirth: string): EmergencyCase => ({

@@ -1,7 +1,7 @@
 import { Badge, RowActions, type DataTableColumn } from "../../kit/controls";
 import { useTranslation } from "../../kit/localization";
 import { caseCells, caseStatusBadge, type CaseCells } from "../caseCells";
-import type { CaseStatus, EmergencyCase } from "../records";
+import type { CaseStatus, EmergencyCase } from "../api";
 import { WaitingTimeNote } from "./WaitingTimeNote";
 
 type Translate = (key: string, options?: Record<string, unknown>) => string;

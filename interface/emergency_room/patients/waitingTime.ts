@@ -1,4 +1,4 @@
-import type { CaseStatus } from "../records";
+import type { CaseStatus } from "../api";
 
 /** Statuses of a patient who is still waiting on the room: their row says for how long. */
 const WAITING_STATUSES: ReadonlySet<CaseStatus> = new Set(["AWAITING_RESPONSE", "WAITING_INSIDE", "WAITING_OUTSIDE"]);

@@ -1,13 +1,12 @@
 import { zodResolver } from "@hookform/resolvers/zod";
-import { useQueryClient } from "@tanstack/react-query";
 import { Plus } from "lucide-react";
 import { useState } from "react";
 import { useForm } from "react-hook-form";
-import { failureMessage, listOf, useShortcut } from "../../core";
-import { Button, Dialog, DialogContent, DialogHeader, DialogTitle, DialogTrigger, Form } from "../../kit/controls";
-import { directionOf, useLanguage, useTranslation } from "../../kit/localization";
-import { showErrorText, showSuccessToast } from "../../kit/notifications";
-import { EmergencyRoomApi, invalidateAfter } from "../EmergencyRoomApi";
+import { listOf, useShortcut } from "../../core";
+import { Button } from "../../kit/controls";
+import { SaveButton, SaveDialog, SaveForm, useSaveForm } from "../../kit/dialogs";
+import { useTranslation } from "../../kit/localization";
+import { useCreatePhysician } from "../api";
 import {
   newPhysicianDefaults,
   newPhysicianSchema,
@@ -23,8 +22,7 @@ import { PhysicianFormFields, useHospitalChoices } from "./PhysicianFormFields";
  */
 export function CreatePhysicianDialog() {
   const { t } = useTranslation();
-  const dir = directionOf(useLanguage());
-  const queryClient = useQueryClient();
+  const createPhysician = useCreatePhysician();
   const hospitals = useHospitalChoices();
   const [open, setOpen] = useState(false);
   useShortcut("create", () => setOpen(true));
@@ -32,47 +30,34 @@ export function CreatePhysicianDialog() {
     resolver: zodResolver(newPhysicianSchema),
     defaultValues: newPhysicianDefaults,
   });
+  const submit = useSaveForm({
+    form,
+    save: (values) => createPhysician.mutateAsync(physicianInputFrom(values)),
+    failureText: t("er.physicians.create.messages.error"),
+    successText: t("er.physicians.create.messages.success"),
+    onSaved: () => setOpen(false),
+    resetTo: newPhysicianDefaults,
+  });
 
-  async function create(values: ValidPhysicianForm) {
-    try {
-      await EmergencyRoomApi.createSpecialist(physicianInputFrom(values));
-    } catch (failure) {
-      showErrorText(`${t("er.physicians.create.messages.error")}: ${failureMessage(failure)}`);
-      return;
-    }
-    void invalidateAfter(queryClient, "physicianCreated");
-    form.reset(newPhysicianDefaults);
-    setOpen(false);
-    showSuccessToast(t("er.physicians.create.messages.success"));
-  }
-
-  const busy = form.formState.isSubmitting;
+  const trigger = hospitals.isLoading ? (
+    <Button>{t("common.loading")}</Button>
+  ) : (
+    <Button>
+      {t("er.physicians.create.button")}
+      <Plus aria-hidden="true" className="size-4" />
+    </Button>
+  );
 
   return (
-    <Dialog open={open} onOpenChange={setOpen}>
-      <DialogTrigger asChild>
-        {hospitals.isLoading ? (
-          <Button>{t("common.loading")}</Button>
-        ) : (
-          <Button>
-            {t("er.physicians.create.button")}
-            <Plus aria-hidden="true" className="size-4" />
-          </Button>
-        )}
-      </DialogTrigger>
-      <DialogContent dir={dir} aria-describedby={undefined} className="sm:max-w-[600px]">
-        <DialogHeader>
-          <DialogTitle>{t("er.physicians.create.title")}</DialogTitle>
-        </DialogHeader>
-        <Form {...form}>
-          <form noValidate onSubmit={(event) => void form.handleSubmit(create)(event)} className="grid gap-4">
-            <PhysicianFormFields kind="create" hospitals={listOf(hospitals.data)} />
-            <Button type="submit" disabled={busy} className="w-full">
-              {busy ? t("er.physicians.create.submit.creating") : t("er.physicians.create.submit.create")}
-            </Button>
-          </form>
-        </Form>
-      </DialogContent>
-    </Dialog>
+    <SaveDialog title={t("er.physicians.create.title")} open={open} onOpenChange={setOpen} trigger={trigger}>
+      <SaveForm form={form} onSubmit={submit}>
+        <PhysicianFormFields kind="create" hospitals={listOf(hospitals.data)} />
+        <SaveButton
+          text={t("er.physicians.create.submit.create")}
+          busyText={t("er.physicians.create.submit.creating")}
+          className="w-full"
+        />
+      </SaveForm>
+    </SaveDialog>
   );
 }

@@ -1,11 +1,9 @@
 import { zodResolver } from "@hookform/resolvers/zod";
-import { useQueryClient } from "@tanstack/react-query";
 import { useForm } from "react-hook-form";
-import { failureMessage, listOf, type Hospital } from "../../core";
-import { Button, Dialog, DialogContent, DialogHeader, DialogTitle, Form } from "../../kit/controls";
-import { directionOf, useLanguage, useTranslation } from "../../kit/localization";
-import { showErrorText, showSuccessToast } from "../../kit/notifications";
-import { EmergencyRoomApi, invalidateAfter } from "../EmergencyRoomApi";
+import { listOf, type Hospital } from "../../core";
+import { SaveButton, SaveDialog, SaveForm, useSaveForm } from "../../kit/dialogs";
+import { useTranslation } from "../../kit/localization";
+import { useUpdatePhysician, type Physician } from "../api";
 import {
   physicianChangesSchema,
   physicianFormStart,
@@ -13,7 +11,6 @@ import {
   type PhysicianFormValues,
   type ValidPhysicianForm,
 } from "../physicianForm";
-import type { Physician } from "../records";
 import { PhysicianFormFields, useHospitalChoices } from "./PhysicianFormFields";
 
 export interface EditPhysicianDialogProps {
@@ -31,34 +28,28 @@ interface EditPhysicianFormProps {
 
 function EditPhysicianForm({ physician, hospitals, onSaved }: EditPhysicianFormProps) {
   const { t } = useTranslation();
-  const queryClient = useQueryClient();
+  const updatePhysician = useUpdatePhysician();
   const form = useForm<PhysicianFormValues, unknown, ValidPhysicianForm>({
     resolver: zodResolver(physicianChangesSchema),
     defaultValues: physicianFormStart(physician),
   });
+  const submit = useSaveForm({
+    form,
+    save: (values) => updatePhysician.mutateAsync({ id: physician.id, input: physicianInputFrom(values) }),
+    failureText: t("er.physicians.edit.messages.error"),
+    successText: t("er.physicians.edit.messages.success"),
+    onSaved,
+  });
 
-  async function update(values: ValidPhysicianForm) {
-    try {
-      await EmergencyRoomApi.updatePhysician(physician.id, physicianInputFrom(values));
-    } catch (failure) {
-      showErrorText(`${t("er.physicians.edit.messages.error")}: ${failureMessage(failure)}`);
-      return;
-    }
-    void invalidateAfter(queryClient, "physicianUpdated");
-    showSuccessToast(t("er.physicians.edit.messages.success"));
-    onSaved();
-  }
-
-  const busy = form.formState.isSubmitting;
   return (
-    <Form {...form}>
-      <form noValidate onSubmit={(event) => void form.handleSubmit(update)(event)} className="grid gap-4">
-        <PhysicianFormFields kind="edit" hospitals={hospitals} />
-        <Button type="submit" disabled={busy} className="w-full">
-          {busy ? t("er.physicians.edit.submit.updating") : t("er.physicians.edit.submit.update")}
-        </Button>
-      </form>
-    </Form>
+    <SaveForm form={form} onSubmit={submit}>
+      <PhysicianFormFields kind="edit" hospitals={hospitals} />
+      <SaveButton
+        text={t("er.physicians.edit.submit.update")}
+        busyText={t("er.physicians.edit.submit.updating")}
+        className="w-full"
+      />
+    </SaveForm>
   );
 }
 
@@ -68,16 +59,10 @@ function EditPhysicianForm({ physician, hospitals, onSaved }: EditPhysicianFormP
  */
 export function EditPhysicianDialog({ physician, open, onOpenChange }: EditPhysicianDialogProps) {
   const { t } = useTranslation();
-  const dir = directionOf(useLanguage());
   return (
-    <Dialog open={open} onOpenChange={onOpenChange}>
-      <DialogContent dir={dir} aria-describedby={undefined} className="sm:max-w-[600px]">
-        <DialogHeader>
-          <DialogTitle>{t("er.physicians.edit.title")}</DialogTitle>
-        </DialogHeader>
-        <EditPhysicianBody physician={physician} onSaved={() => onOpenChange(false)} />
-      </DialogContent>
-    </Dialog>
+    <SaveDialog title={t("er.physicians.edit.title")} open={open} onOpenChange={onOpenChange}>
+      <EditPhysicianBody physician={physician} onSaved={() => onOpenChange(false)} />
+    </SaveDialog>
   );
 }
 

@@ -3,7 +3,7 @@ import { useFormContext } from "react-hook-form";
 import { nameInLanguage, type Hospital } from "../../core";
 import { InputField, SelectField } from "../../kit/controls";
 import { useLanguage, useTranslation } from "../../kit/localization";
-import { emergencyRoomQueries } from "../EmergencyRoomApi";
+import { emergencyRoomQueries } from "../api";
 import type { PhysicianFormValues } from "../physicianForm";
 
 /** The hospital choices both dialogs share: the whole answer, read once per cache lifetime. */

@@ -3,7 +3,7 @@ import { describe, expect, it, vi } from "vitest";
 import { page, refused, type Answer } from "../../core/api/fakeService.testkit";
 import { changeLanguage } from "../../kit/localization";
 import { showErrorText, showErrorToast, showSuccessToast } from "../../kit/notifications";
-import { emergencyRoomKeys } from "../EmergencyRoomApi";
+import { emergencyRoomKeys } from "../api";
 import {
   bodyRows,
   done,

@@ -1,6 +1,13 @@
 import { useQuery } from "@tanstack/react-query";
 import { useCallback, useMemo, useRef } from "react";
-import { accountFileName, PagedListTable, useFailedLoadNotice, useShortcut, signedInAccount } from "../../core";
+import {
+  accountFileName,
+  LIST_PAGE_SIZE,
+  PagedListTable,
+  useFailedLoadNotice,
+  useShortcut,
+  signedInAccount,
+} from "../../core";
 import {
   buildTableModel,
   ConfirmDialog,
@@ -13,15 +20,12 @@ import { ExportControl } from "../../kit/export";
 import { useLanguage, useTranslation } from "../../kit/localization";
 import { showErrorText } from "../../kit/notifications";
 import { usePagedSearch } from "../../kit/pagination";
-import { emergencyRoomQueries } from "../EmergencyRoomApi";
-import type { Physician } from "../records";
+import { emergencyRoomQueries, type Physician } from "../api";
 import { CreatePhysicianDialog } from "./CreatePhysicianDialog";
 import { EditPhysicianDialog } from "./EditPhysicianDialog";
 import { physicianExportPlan } from "./physicianExport";
 import { physicianColumns } from "./physiciansTable";
 import { usePhysicianDeletion } from "./usePhysicianDeletion";
-
-const PAGE_SIZE = 10;
 
 export function PhysiciansList() {
   const { t } = useTranslation();
@@ -37,7 +41,7 @@ export function PhysiciansList() {
     [t, language, searchText],
   );
 
-  const list = useQuery(emergencyRoomQueries.physicians(currentPage - 1, PAGE_SIZE, searchText));
+  const list = useQuery(emergencyRoomQueries.physicians(currentPage - 1, LIST_PAGE_SIZE, searchText));
   const physicians = useMemo(() => list.data?.rows ?? [], [list.data]);
   const pagination = list.data?.pagination;
   const rowIds = useMemo(() => physicians.map((physician) => String(physician.id)), [physicians]);
@@ -87,7 +91,7 @@ export function PhysiciansList() {
         notCurrentText={t("er.physicians.messages.notCurrent")}
         pagination={pagination}
         currentPage={currentPage}
-        pageSize={PAGE_SIZE}
+        pageSize={LIST_PAGE_SIZE}
         onPageChange={setCurrentPage}
       />
       {editing.row && (

@@ -3,8 +3,7 @@ import { describe, expect, it, vi } from "vitest";
 import { envelope, page, refused, type Answer } from "../../core/api/fakeService.testkit";
 import { changeLanguage } from "../../kit/localization";
 import { showErrorText, showErrorToast, showSuccessToast } from "../../kit/notifications";
-import { emergencyRoomKeys } from "../EmergencyRoomApi";
-import type { Physician } from "../records";
+import { emergencyRoomKeys, type Physician } from "../api";
 import {
   done,
   fillOtherEntries,

@@ -1,6 +1,5 @@
 import { exportFileName, type ListExportPlan } from "../../kit/export";
-import { EmergencyRoomApi, toListPage } from "../EmergencyRoomApi";
-import type { Physician } from "../records";
+import { EmergencyRoomApi, toListPage, type Physician } from "../api";
 import { physicianHospitalName } from "./physiciansTable";
 
 type Translate = (key: string, options?: Record<string, unknown>) => string;

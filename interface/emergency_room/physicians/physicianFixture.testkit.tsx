@@ -4,8 +4,7 @@ import { afterEach, beforeEach, expect, vi } from "vitest";
 import { envelope, type Answer } from "../../core/api/fakeService.testkit";
 import { renderWithService } from "../../core/api/renderWithService.testkit";
 import { changeLanguage } from "../../kit/localization";
-import { emergencyRoomKeys } from "../EmergencyRoomApi";
-import type { Physician } from "../records";
+import { emergencyRoomKeys, type Physician } from "../api";
 import { PhysiciansList } from "./PhysiciansList";
 
 export const PHYSICIANS = "/api/emergency-room/physicians";

@@ -1,6 +1,6 @@
 import { nameInLanguage } from "../../core";
 import { RowActions, type DataTableColumn } from "../../kit/controls";
-import type { Physician } from "../records";
+import type { Physician } from "../api";
 
 type Translate = (key: string, options?: Record<string, unknown>) => string;
 

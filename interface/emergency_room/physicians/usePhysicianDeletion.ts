@@ -1,16 +1,12 @@
-import { useQueryClient } from "@tanstack/react-query";
 import { useRowDeletion } from "../../kit/controls";
 import { useTranslation } from "../../kit/localization";
 import { showSuccessToast } from "../../kit/notifications";
-import { EmergencyRoomApi, invalidateAfter } from "../EmergencyRoomApi";
+import { useDeletePhysician } from "../api";
 
 /** Deletes physicians one request per row, then says so and marks what they figured in stale. */
 export function usePhysicianDeletion() {
   const { t } = useTranslation();
-  const queryClient = useQueryClient();
-  const { remove, isDeleting } = useRowDeletion(EmergencyRoomApi.erDeleteSpecialist, async () => {
-    showSuccessToast(t("er.physicians.delete.messages.success"));
-    await invalidateAfter(queryClient, "physicianDeleted");
-  });
+  const deletion = useDeletePhysician(() => showSuccessToast(t("er.physicians.delete.messages.success")));
+  const { remove, isDeleting } = useRowDeletion(deletion.mutateAsync);
   return { deletePhysician: remove, isDeleting };
 }

@@ -4,7 +4,7 @@ import { envelope, refused, type Answer } from "../../core/api/fakeService.testk
 import { renderWithService } from "../../core/api/renderWithService.testkit";
 import type { DailyBarChartProps } from "../../kit/charts";
 import { changeLanguage } from "../../kit/localization";
-import { invalidateAfter } from "../EmergencyRoomApi";
+import { invalidateAfter } from "../api";
 import { ErReportsPage } from "./ErReportsPage";
 
 // The chart draws nothing readable in jsdom; this stand-in shows what the page hands it.

@@ -3,8 +3,13 @@ import type { ComponentType } from "react";
 import type { ApiEnvelope } from "../../core";
 import type { StatisticIconProps } from "../../kit/icons";
 import { CalendarIcon, GroupIcon, PennantIcon } from "../../kit/icons";
-import { EmergencyRoomApi, emergencyRoomKeys } from "../EmergencyRoomApi";
-import type { ErGeneralReport, ErPatientReport, ErPhysicianReport } from "../records";
+import {
+  EmergencyRoomApi,
+  emergencyRoomKeys,
+  type ErGeneralReport,
+  type ErPatientReport,
+  type ErPhysicianReport,
+} from "../api";
 
 export interface StatisticCard<Report> {
   Icon: ComponentType<StatisticIconProps>;

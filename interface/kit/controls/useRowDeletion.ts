@@ -16,7 +16,7 @@ export interface RowDeletion {
  */
 export function useRowDeletion(
   send: (id: number) => Promise<unknown>,
-  afterDeleted: () => Promise<unknown> | void,
+  afterDeleted: () => Promise<unknown> | void = () => undefined,
 ): RowDeletion {
   // The ref answers at once, before React has drawn the disabled buttons; the state draws them.
   const running = useRef(new Set<number>());

@@ -8,3 +8,4 @@ export {
   type ToastCardVariant,
 } from "./ToastCard";
 export { errorToastText, showErrorText, showErrorToast, type ErrorLike } from "./errorToasts";
+export { failureMessage } from "./failureMessage";

@@ -1,11 +1,11 @@
 import { useQuery } from "@tanstack/react-query";
 import { useId, useState } from "react";
 import { useFormContext, useWatch } from "react-hook-form";
-import { failureMessage, listOf, nameInLanguage } from "../../core";
+import { listOf, nameInLanguage } from "../../core";
 import { FormControl, FormField, FormItem, FormLabel, FormMessage, Input, SelectField } from "../../kit/controls";
 import { useLanguage, useTranslation } from "../../kit/localization";
 import { LazyMapView, type MapPosition } from "../../kit/map";
-import { organizationQueries } from "../OrganizationApi";
+import { organizationQueries } from "../api";
 import { DEFAULT_LATITUDE, DEFAULT_LONGITUDE, type EmergencyRoomDetailsInput } from "./accountSchemas";
 
 // The fields both detail forms share; each reads the form it sits in.
@@ -141,9 +141,4 @@ export function LocationField({ latitudeKey, longitudeKey }: LocationFieldProps)
       </div>
     </div>
   );
-}
-
-/** The text of a failed save: the translated prefix, a colon, a blank and the failure's own words. */
-export function saveFailureText(failure: unknown, prefix: string): string {
-  return `${prefix}: ${failureMessage(failure)}`;
 }

@@ -1,28 +1,12 @@
 import { zodResolver } from "@hookform/resolvers/zod";
-import { useQueryClient } from "@tanstack/react-query";
 import { useState } from "react";
 import { useForm } from "react-hook-form";
-import {
-  Button,
-  Dialog,
-  DialogContent,
-  DialogHeader,
-  DialogTitle,
-  DialogTrigger,
-  Form,
-  InputField,
-} from "../../kit/controls";
 import { useShortcut } from "../../core";
-import { directionOf, useLanguage, useTranslation } from "../../kit/localization";
-import { showErrorText, showSuccessToast } from "../../kit/notifications";
-import { invalidateAfterAccountChange, OrganizationApi } from "../OrganizationApi";
-import {
-  EmergencyRoomTypeField,
-  HospitalField,
-  LocationField,
-  saveFailureText,
-  useHospitalNames,
-} from "./AccountFormFields";
+import { Button, InputField } from "../../kit/controls";
+import { SaveButton, SaveDialog, SaveForm, useSaveForm } from "../../kit/dialogs";
+import { useTranslation } from "../../kit/localization";
+import { useCreateEmergencyRoom } from "../api";
+import { EmergencyRoomTypeField, HospitalField, LocationField, useHospitalNames } from "./AccountFormFields";
 import {
   newEmergencyRoomDefaults,
   newEmergencyRoomSchema,
@@ -37,14 +21,29 @@ import {
  */
 export function CreateEmergencyRoomDialog() {
   const { t } = useTranslation();
-  const dir = directionOf(useLanguage());
-  const queryClient = useQueryClient();
+  const createRoom = useCreateEmergencyRoom();
   const hospitals = useHospitalNames();
   const [open, setOpen] = useState(false);
   useShortcut("create", () => setOpen(true));
   const form = useForm<NewEmergencyRoomInput, unknown, NewEmergencyRoomValues>({
     resolver: zodResolver(newEmergencyRoomSchema),
     defaultValues: newEmergencyRoomDefaults,
+  });
+  const submit = useSaveForm({
+    form,
+    save: (values) =>
+      createRoom.mutateAsync({
+        standardTypeId: values.standardTypeId,
+        userName: values.userName,
+        password: values.password,
+        hospitalId: Number.parseInt(values.hospitalId, 10),
+        latitude: values.latitude,
+        longitude: values.longitude,
+      }),
+    failureText: t("organization.emergencyRooms.messages.error"),
+    successText: t("organization.emergencyRooms.messages.createSuccess"),
+    onSaved: () => setOpen(false),
+    resetTo: newEmergencyRoomDefaults,
   });
 
   function changeOpen(next: boolean) {
@@ -53,76 +52,46 @@ export function CreateEmergencyRoomDialog() {
     setOpen(next);
   }
 
-  async function create(values: NewEmergencyRoomValues) {
-    try {
-      await OrganizationApi.createEmergencyRoom({
-        standardTypeId: values.standardTypeId,
-        userName: values.userName,
-        password: values.password,
-        hospitalId: Number.parseInt(values.hospitalId, 10),
-        latitude: values.latitude,
-        longitude: values.longitude,
-      });
-    } catch (failure) {
-      showErrorText(saveFailureText(failure, t("organization.emergencyRooms.messages.error")));
-      return;
-    }
-    void invalidateAfterAccountChange(queryClient);
-    form.reset(newEmergencyRoomDefaults);
-    setOpen(false);
-    showSuccessToast(t("organization.emergencyRooms.messages.createSuccess"));
-  }
-
-  const busy = form.formState.isSubmitting;
-
   return (
-    <Dialog open={open} onOpenChange={changeOpen}>
-      <DialogTrigger asChild>
-        <Button>{hospitals.isLoading ? t("common.loading") : t("organization.emergencyRooms.create")}</Button>
-      </DialogTrigger>
-      <DialogContent
-        dir={dir}
-        aria-describedby={undefined}
-        className="max-h-[calc(100vh-2rem)] overflow-y-auto sm:max-w-[600px]"
-      >
-        <DialogHeader>
-          <DialogTitle>{t("organization.emergencyRooms.form.title")}</DialogTitle>
-        </DialogHeader>
-        <Form {...form}>
-          <form noValidate onSubmit={(event) => void form.handleSubmit(create)(event)} className="grid gap-4">
-            <div className="grid gap-4 sm:grid-cols-2">
-              <div className="flex flex-col gap-4">
-                <EmergencyRoomTypeField />
-                <HospitalField />
-                <InputField
-                  control={form.control}
-                  name="userName"
-                  label={t("organization.emergencyRooms.form.username.label")}
-                  autoComplete="off"
-                  placeholder={t("organization.emergencyRooms.form.username.placeholder")}
-                />
-                <InputField
-                  control={form.control}
-                  name="password"
-                  label={t("organization.emergencyRooms.form.password.label")}
-                  type="password"
-                  autoComplete="new-password"
-                  placeholder={t("organization.emergencyRooms.form.password.placeholder")}
-                />
-              </div>
-              <LocationField
-                latitudeKey="organization.emergencyRooms.form.location.latitude"
-                longitudeKey="organization.emergencyRooms.form.location.longitude"
-              />
-            </div>
-            <Button type="submit" disabled={busy} className="w-full">
-              {busy
-                ? t("organization.emergencyRooms.form.submit.creating")
-                : t("organization.emergencyRooms.form.submit.create")}
-            </Button>
-          </form>
-        </Form>
-      </DialogContent>
-    </Dialog>
+    <SaveDialog
+      title={t("organization.emergencyRooms.form.title")}
+      open={open}
+      onOpenChange={changeOpen}
+      trigger={<Button>{hospitals.isLoading ? t("common.loading") : t("organization.emergencyRooms.create")}</Button>}
+      className="max-h-[calc(100vh-2rem)] overflow-y-auto"
+    >
+      <SaveForm form={form} onSubmit={submit}>
+        <div className="grid gap-4 sm:grid-cols-2">
+          <div className="flex flex-col gap-4">
+            <EmergencyRoomTypeField />
+            <HospitalField />
+            <InputField
+              control={form.control}
+              name="userName"
+              label={t("organization.emergencyRooms.form.username.label")}
+              autoComplete="off"
+              placeholder={t("organization.emergencyRooms.form.username.placeholder")}
+            />
+            <InputField
+              control={form.control}
+              name="password"
+              label={t("organization.emergencyRooms.form.password.label")}
+              type="password"
+              autoComplete="new-password"
+              placeholder={t("organization.emergencyRooms.form.password.placeholder")}
+            />
+          </div>
+          <LocationField
+            latitudeKey="organization.emergencyRooms.form.location.latitude"
+            longitudeKey="organization.emergencyRooms.form.location.longitude"
+          />
+        </div>
+        <SaveButton
+          text={t("organization.emergencyRooms.form.submit.create")}
+          busyText={t("organization.emergencyRooms.form.submit.creating")}
+          className="w-full"
+        />
+      </SaveForm>
+    </SaveDialog>
   );
 }

@@ -2,7 +2,7 @@ import { screen, within } from "@testing-library/react";
 import type { ReactNode } from "react";
 import { envelope, type Answer } from "../../core/api/fakeService.testkit";
 import { renderWithService } from "../../core/api/renderWithService.testkit";
-import { organizationKeys } from "../OrganizationApi";
+import { organizationKeys } from "../api";
 
 export const AREA = "/api/organization";
 export const HOSPITALS = [

@@ -13,8 +13,7 @@ import {
 import { PrintButton } from "../../kit/export";
 import { GroupIcon, PersonArrowIcon, PersonCheckIcon } from "../../kit/icons";
 import { directionOf, useLanguage, useTranslation } from "../../kit/localization";
-import type { ErReport } from "../OrganizationApi";
-import { organizationQueries } from "../OrganizationApi";
+import { organizationQueries, type ErReport } from "../api";
 
 const NO_HOSPITALS: Hospital[] = [];
 

@@ -1,12 +1,12 @@
 import { useQuery } from "@tanstack/react-query";
 import { useMemo } from "react";
-import { AccountPrintHeading } from "../../core";
+import { AccountPrintHeading, type CaseChartPoint } from "../../core";
 import { SectionHeading, StatCard } from "../../kit/controls";
 import { PrintButton } from "../../kit/export";
 import { LazyDailyBarChart, type ChartConfig } from "../../kit/charts";
 import { CalendarIcon, GroupIcon, PennantIcon } from "../../kit/icons";
 import { directionOf, useLanguage, useTranslation } from "../../kit/localization";
-import { organizationQueries, type CaseChartPoint, type OrganizationOverviewReport } from "../OrganizationApi";
+import { organizationQueries, type OrganizationOverviewReport } from "../api";
 
 const SERIES = [
   { key: "totalCases", labelKey: "organization.dashboard.chart.labels.totalCases", color: "#5CB0D2" },

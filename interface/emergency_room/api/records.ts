@@ -1,6 +1,4 @@
-import type { CaseChartPoint, NameTranslation } from "../core/api/records";
-
-export type { CaseChartPoint } from "../core/api/records";
+import type { CaseChartPoint, NameTranslation } from "../../core";
 
 /** The statuses a desk may set, in the order every status choice offers them. */
 export const SETTABLE_STATUSES = ["CANCELLED", "REJECTED", "ADMITTED", "WAITING_INSIDE", "WAITING_OUTSIDE"] as const;
@@ -106,9 +104,4 @@ export interface PhysicianFilters {
 export interface CaseFilters {
   status?: string;
   hospitalId?: number;
-}
-
-export interface EmergencyRoomFilters {
-  hospitalId?: number;
-  name?: string;
 }

@@ -1,18 +1,18 @@
 // @vitest-environment jsdom
 import { QueryClient } from "@tanstack/react-query";
 import { describe, expect, it, vi } from "vitest";
-import { envelope, fakeService } from "../core/api/fakeService.testkit";
+import { envelope, fakeService } from "../../core/api/fakeService.testkit";
 import {
   itKeepsTheOperationContract,
   resetAroundEachAreaTest,
   type AreaOperation,
-} from "../core/api/areaOperations.testkit";
-import { useSessionStore } from "../core/session";
-import { showErrorToast } from "../kit/notifications";
-import { OrganizationApi, organizationKeys, organizationQueries } from "./OrganizationApi";
+} from "../../core/api/areaOperations.testkit";
+import { useSessionStore } from "../../core/session";
+import { showErrorToast } from "../../kit/notifications";
+import { OrganizationApi, organizationKeys, organizationQueries } from ".";
 
-vi.mock("../kit/notifications", async (importOriginal) => ({
-  ...(await importOriginal<typeof import("../kit/notifications")>()),
+vi.mock("../../kit/notifications", async (importOriginal) => ({
+  ...(await importOriginal<typeof import("../../kit/notifications")>()),
   showErrorToast: vi.fn(),
 }));
 
@@ -46,21 +46,6 @@ describe("organization list queries", () => {
     ["the list screen's third page", fetchRooms(2, ""), "emergency-rooms", "?page=3&limit=10"],
     ["the list screen with a search of spaces", fetchRooms(0, "   "), "emergency-rooms", "?page=1&limit=10"],
     ["the list screen with a padded \"a+b\"", fetchRooms(0, " a+b "), "emergency-rooms", "?page=1&limit=10&userName=a%2Bb"],
-    ["organizations with no arguments", () => OrganizationApi.getAllOrganizations(), "", "?page=1&limit=10"],
-    [
-      "organizations with every filter",
-      () => OrganizationApi.getAllOrganizations(3, 20, { name: "Red Crescent", subscriptionPlanId: 4, hasSubscription: true }),
-      "",
-      "?page=3&limit=20&name=Red+Crescent&subscriptionPlanId=4&hasSubscription=true",
-    ],
-    [
-      "organizations with hasSubscription false, plan 0 and an empty name",
-      () => OrganizationApi.getAllOrganizations(1, 10, { name: "", subscriptionPlanId: 0, hasSubscription: false }),
-      "",
-      "?page=1&limit=10&hasSubscription=false",
-    ],
-    ["expiring subscriptions by default", () => OrganizationApi.getExpiringSubscriptions(), "expiring-subscriptions", "?daysThreshold=7"],
-    ["expiring subscriptions within 30 days", () => OrganizationApi.getExpiringSubscriptions(30), "expiring-subscriptions", "?daysThreshold=30"],
     ["emergency-room types in Arabic", () => OrganizationApi.getEmergencyRoomTypes("ar"), "emergency-room-types", "?lang=ar"],
   ])("%s", async (_name, call, path, query) => {
     const service = fakeService();
@@ -95,16 +80,6 @@ const operations: AreaOperation[] = [
   ["deleteEmergencyRoom", () => OrganizationApi.deleteEmergencyRoom(9), "DELETE", "emergency-rooms/9", undefined, "Failed to delete emergency room", true],
   ["getOrganizationErReports", () => OrganizationApi.getOrganizationErReports(12), "GET", "reports/hospitals/12", undefined, reportsText, false],
   ["getAllOrganizationErReports", () => OrganizationApi.getAllOrganizationErReports(), "GET", "reports", undefined, reportsText, false],
-  ["create", () => OrganizationApi.create({ name: "Red Crescent" }), "POST", "", { name: "Red Crescent" }, "Failed to create organization", true],
-  ["getOrganization", () => OrganizationApi.getOrganization(4), "GET", "4", undefined, "Failed to fetch organization", false],
-  ["updateOrganization", () => OrganizationApi.updateOrganization(4, { name: "Crescent" }), "PUT", "4", { name: "Crescent" }, "Failed to update organization", true],
-  ["changePassword", () => OrganizationApi.changePassword("old-secret", "new-secret"), "PUT", "change-password", { oldPassword: "old-secret", newPassword: "new-secret" }, "Failed to change password", true],
-  ["deleteOrganization", () => OrganizationApi.deleteOrganization(4), "DELETE", "4", undefined, "Failed to delete organization", true],
-  ["getAllOrganizations", () => OrganizationApi.getAllOrganizations(), "GET", "", undefined, "Failed to fetch organizations", false],
-  ["renewSubscription with a plan", () => OrganizationApi.renewSubscription(4, 3), "POST", "4/renew-subscription", { newPlanId: 3 }, "Failed to renew subscription", true],
-  ["renewSubscription without a plan", () => OrganizationApi.renewSubscription(4), "POST", "4/renew-subscription", { newPlanId: 0 }, "Failed to renew subscription", true],
-  ["checkSubscriptionStatus", () => OrganizationApi.checkSubscriptionStatus(4), "GET", "4/subscription-status", undefined, "Failed to check subscription status", false],
-  ["getExpiringSubscriptions", () => OrganizationApi.getExpiringSubscriptions(), "GET", "expiring-subscriptions", undefined, "Failed to fetch expiring subscriptions", false],
   ["refreshAccessToken", () => OrganizationApi.refreshAccessToken("refresh-9"), "POST", "refresh-token", { refreshToken: "refresh-9" }, "Failed to refresh token", false],
 ];
 

@@ -1,26 +1,27 @@
 // @vitest-environment jsdom
 import { QueryClient } from "@tanstack/react-query";
 import { describe, expect, it, vi } from "vitest";
-import { envelope, fakeService } from "../core/api/fakeService.testkit";
+import { envelope, fakeService } from "../../core/api/fakeService.testkit";
 import {
   itKeepsTheOperationContract,
   resetAroundEachAreaTest,
   type AreaOperation,
-} from "../core/api/areaOperations.testkit";
-import { useSessionStore } from "../core/session";
-import { showErrorToast } from "../kit/notifications";
+} from "../../core/api/areaOperations.testkit";
+import { useSessionStore } from "../../core/session";
+import { showErrorToast } from "../../kit/notifications";
 import {
   casesRefreshInterval,
   EmergencyRoomApi,
   emergencyRoomKeys,
   emergencyRoomQueries,
   invalidateAfter,
+  type CaseUpdate,
   type EmergencyRoomChange,
-} from "./EmergencyRoomApi";
-import type { CaseUpdate, PhysicianInput } from "./records";
+  type PhysicianInput,
+} from ".";
 
-vi.mock("../kit/notifications", async (importOriginal) => ({
-  ...(await importOriginal<typeof import("../kit/notifications")>()),
+vi.mock("../../kit/notifications", async (importOriginal) => ({
+  ...(await importOriginal<typeof import("../../kit/notifications")>()),
   showErrorToast: vi.fn(),
 }));
 
@@ -62,12 +63,6 @@ describe("emergency-room query building", () => {
     ["cases with a status and a hospital", () => EmergencyRoomApi.getCasesWithDetails(2, 10, { hospitalId: 3, status: "WAITING_INSIDE" }), "emergency-cases", "?page=2&limit=10&status=WAITING_INSIDE&hospitalId=3"],
     ["the cases screen with both filters at all", casesPage(2, "all", "all"), "emergency-cases", "?page=3&limit=10"],
     ["the cases screen filtered", casesPage(0, "ADMITTED", "7"), "emergency-cases", "?page=1&limit=10&status=ADMITTED&hospitalId=7"],
-    ["emergency rooms with no arguments, at the area root", () => EmergencyRoomApi.getAllEmergencyRooms(), "", "?page=1&limit=10"],
-    ["emergency rooms with a name kept as written", () => EmergencyRoomApi.getAllEmergencyRooms(1, 10, { name: "North Wing", hospitalId: 2 }), "", "?page=1&limit=10&hospitalId=2&name=North+Wing"],
-    ["emergency rooms with an empty name and hospital 0", () => EmergencyRoomApi.getAllEmergencyRooms(1, 10, { name: "", hospitalId: 0 }), "", "?page=1&limit=10"],
-    ["nearby without a radius", () => EmergencyRoomApi.getNearbyEmergencyRooms(24.5, 46.25), "nearby", "?latitude=24.5&longitude=46.25"],
-    ["nearby with a radius", () => EmergencyRoomApi.getNearbyEmergencyRooms(24.5, 46.25, 5), "nearby", "?latitude=24.5&longitude=46.25&radius=5"],
-    ["nearby at 0, 0 with a radius of 0", () => EmergencyRoomApi.getNearbyEmergencyRooms(0, 0, 0), "nearby", "?latitude=0&longitude=0"],
   ])("%s", async (_name, call, path, query) => {
     const service = fakeService();
     service.answer("GET", `${AREA}/${path}`, { status: 200, body: paged([]) });
@@ -94,9 +89,6 @@ const operations: AreaOperation[] = [
   ["getErReports", () => EmergencyRoomApi.getErReports(), "GET", "reports/general", undefined, "Failed to fetch emergency room report", false],
   ["getErPatientReports", () => EmergencyRoomApi.getErPatientReports(), "GET", "reports/patients", undefined, "Failed to fetch emergency room patient report", false],
   ["getErSpecialistReports", () => EmergencyRoomApi.getErSpecialistReports(), "GET", "reports/physicians", undefined, "Failed to fetch emergency room specialist report", false],
-  ["getAllEmergencyRooms", () => EmergencyRoomApi.getAllEmergencyRooms(), "GET", "", undefined, "Failed to fetch emergency rooms", false],
-  ["getEmergencyRoomsByHospital", () => EmergencyRoomApi.getEmergencyRoomsByHospital(6), "GET", "hospital/6", undefined, "Failed to fetch hospital emergency rooms", false],
-  ["getNearbyEmergencyRooms", () => EmergencyRoomApi.getNearbyEmergencyRooms(24.5, 46.25), "GET", "nearby", undefined, "Failed to fetch nearby emergency rooms", false],
 ];
 
 describe("emergency-room operations", () => {

@@ -1,0 +1,32 @@
+import { organizationCall, organizationClient, type ApiEnvelope } from "../../core";
+import { createOrganizationSession, type OrganizationCredentials } from "../organizationSession";
+
+export const areaSessionCalls = {
+  // A 401 here refuses the area's own credentials or token; curing it with the signed-in
+  // session's refresh would sign that session out when the cure fails.
+  login: (credentials: OrganizationCredentials) =>
+    organizationCall(
+      organizationClient.post("login", credentials, undefined, { refreshOnUnauthorized: false }),
+      "Login failed",
+    ),
+  logout: () => organizationCall(organizationClient.post("logout"), "Failed to logout"),
+  refreshAccessToken: (refreshToken: string) =>
+    organizationCall(
+      organizationClient.post<ApiEnvelope<{ accessToken: string; refreshToken: string }>>(
+        "refresh-token",
+        { refreshToken },
+        undefined,
+        { refreshOnUnauthorized: false },
+      ),
+      "Failed to refresh token",
+    ),
+};
+
+export const areaSession = createOrganizationSession({
+  storage: () => window.localStorage,
+  signIn: areaSessionCalls.login,
+  signOut: areaSessionCalls.logout,
+  refresh: areaSessionCalls.refreshAccessToken,
+  reloadAt: (path) => window.location.assign(path),
+  warn: (message) => console.warn(message),
+});
