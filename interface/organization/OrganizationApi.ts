@@ -11,6 +11,7 @@ import {
   type Pagination,
   type QueryParameters,
 } from "../core";
+import { authService } from "../core/auth/sharedAuthService";
 import { useSessionStore } from "../core/session";
 import { createOrganizationSession, type OrganizationCredentials } from "./organizationSession";
 
@@ -121,7 +122,6 @@ const areaCalls = {
       organizationClient.post("login", credentials, undefined, { refreshOnUnauthorized: false }),
       "Login failed",
     ),
-  logout: () => organizationCall(organizationClient.post("logout"), "Failed to logout"),
   refreshAccessToken: (refreshToken: string) =>
     organizationCall(
       organizationClient.post<ApiEnvelope<{ accessToken: string; refreshToken: string }>>(
@@ -135,12 +135,10 @@ const areaCalls = {
 };
 
 const areaSession = createOrganizationSession({
-  storage: () => window.localStorage,
+  auth: authService,
+  session: useSessionStore,
   signIn: areaCalls.login,
-  signOut: areaCalls.logout,
-  refresh: areaCalls.refreshAccessToken,
   reloadAt: (path) => window.location.assign(path),
-  warn: (message) => console.warn(message),
 });
 
 // Every call of the organization area, each with its failure text; writes go through
