@@ -3,6 +3,7 @@ import { rmSync } from "node:fs";
 import type { Page, Request, Route } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 import {
+  callService,
   expectNoAxeViolations,
   launchChromium,
   openSite,
@@ -451,6 +452,69 @@ describe("sessions in Chromium against the local service", () => {
     expect(pathname()).toBe("/login");
     expect(await page.getByPlaceholder("Enter your username").inputValue()).toBe(ORGANIZATION.userName);
     await saveScreenshot(page, "auth-service-stopped-en");
+  });
+});
+
+// The service ends the session itself, as a sign-out in another window would: the page still
+// holds the tokens, and only its next call learns that they are no good.
+async function endSessionAtService(area: "organization" | "emergency-room") {
+  const { accessToken } = await storedSession();
+  const answer = await callService(serviceUrl, "POST", `/api/${area}/logout`, { token: accessToken });
+  expect(answer.status).toBe(200);
+}
+
+describe("a session that the service ends while a screen is open", () => {
+  it("takes an emergency room from its physicians to its sign-in page at the screen's next call", async () => {
+    await restartService();
+    await startSignedOut();
+    await signIn("/er/login", EMERGENCY_ROOM);
+    await landsOn("/er/reports");
+    await page.getByRole("link", { name: "Physicians" }).click();
+    await landsOn("/er/physicians");
+    await page.getByRole("search").getByRole("textbox").waitFor();
+    await expect.poll(screenSettled).toEqual([]);
+
+    await endSessionAtService("emergency-room");
+    await page.getByRole("search").getByRole("textbox").fill("a");
+    await landsOn("/er/login");
+    await page.getByRole("heading", { name: "Emergency Room Login" }).waitFor();
+    expect(await storedSession()).toEqual({
+      accessToken: null,
+      refreshToken: null,
+      organization: null,
+      emergencyRoom: null,
+      authType: null,
+    });
+    await expect
+      .poll(() =>
+        page.evaluate(
+          () =>
+            (window as unknown as { queryClientOfPage(): QueryClientLike }).queryClientOfPage().getQueryCache().getAll()
+              .length,
+        ),
+      )
+      .toBe(0);
+    await saveScreenshot(page, "auth-session-ended-er-physicians-en");
+  });
+
+  it("takes an organization from its reports to its sign-in page, in Arabic, at the screen's next call", async () => {
+    await restartService();
+    await startSignedOut();
+    await signIn("/login", ORGANIZATION);
+    await landsOn("/home");
+    await page.getByRole("link", { name: "Reports" }).click();
+    await landsOn("/reports");
+    await expect.poll(screenSettled).toEqual([]);
+
+    await endSessionAtService("organization");
+    // The reports are asked for anew in the other language.
+    await page.getByRole("button", { name: "عربي" }).click();
+    await landsOn("/login");
+    await page.getByRole("heading", { name: "تسجيل دخول المؤسسة" }).waitFor();
+    expect((await storedSession()).accessToken).toBeNull();
+    await saveScreenshot(page, "auth-session-ended-organization-reports-ar");
+    await page.getByRole("button", { name: "English" }).click();
+    await page.getByRole("heading", { name: "Organization Login" }).waitFor();
   });
 });
 

@@ -1,5 +1,4 @@
 import { QueryClientProvider, type QueryClient } from "@tanstack/react-query";
-import { useEffect } from "react";
 import { BrowserRouter } from "react-router";
 import { NotificationHost } from "../kit/notifications/NotificationHost";
 import { ErrorBoundary } from "../kit/screens/ErrorBoundary";
@@ -7,16 +6,15 @@ import { AuthGuard } from "../core/auth/AuthGuard";
 import { AuthNavigator } from "../core/auth/AuthNavigator";
 import { AuthProvider } from "../core/auth/AuthProvider";
 import { authService } from "../core/auth/sharedAuthService";
-import { AuthenticatedRoutes } from "./AuthenticatedRoutes";
-import { clearCacheOnSignOut } from "./queryClient";
 import { useSessionStore } from "../core/session";
+import { stopWatchingArrivals } from "../emergency_room/arrivals/runningWatch";
+import { AuthenticatedRoutes } from "./AuthenticatedRoutes";
 
 export function App({ queryClient }: { queryClient: QueryClient }) {
-  useEffect(() => clearCacheOnSignOut(useSessionStore, queryClient), [queryClient]);
   return (
     <ErrorBoundary>
       <QueryClientProvider client={queryClient}>
-        <AuthProvider authService={authService} session={useSessionStore}>
+        <AuthProvider authService={authService} session={useSessionStore} stopAccountWork={stopWatchingArrivals}>
           <BrowserRouter>
             <AuthNavigator />
             <AuthGuard>

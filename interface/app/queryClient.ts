@@ -1,5 +1,4 @@
 import { QueryClient } from "@tanstack/react-query";
-import type { SessionStoreAccess } from "../core/auth/sessionAccess";
 
 const FIVE_MINUTES_MS = 300_000;
 
@@ -17,12 +16,5 @@ export function createQueryClient(): QueryClient {
       },
       mutations: { retry: 0 },
     },
-  });
-}
-
-// No cached answer outlives the account that loaded it, however the session was cleared.
-export function clearCacheOnSignOut(session: SessionStoreAccess, queryClient: QueryClient): () => void {
-  return session.subscribe((state, previous) => {
-    if (previous.accessToken && !state.accessToken) queryClient.clear();
   });
 }

@@ -1,20 +1,12 @@
 import { showErrorToast } from "../../kit/notifications";
-import { currentLanguage, translate } from "../../kit/localization";
-import { sessionPortOf } from "../auth/sessionAccess";
-import { useSessionStore } from "../session";
+import { translate } from "../../kit/localization";
+import { authService } from "../auth/sharedAuthService";
 import { createAreaCall } from "./areaCall";
 import { createWriteCall } from "./writeCall";
-import { ServiceClient } from "./ServiceClient";
-import { AREA_PREFIX, serviceBaseUrl, type ClientEnvironment } from "./clientEnvironment";
 
-export const serviceEnvironment: ClientEnvironment = {
-  baseUrl: serviceBaseUrl(),
-  session: sessionPortOf(useSessionStore),
-  language: currentLanguage,
-};
-
-export const organizationClient = new ServiceClient(AREA_PREFIX.organization, serviceEnvironment);
-export const emergencyRoomClient = new ServiceClient(AREA_PREFIX.emergency_room, serviceEnvironment);
+// The authentication service made them: it is the one that may change the session they carry.
+export const organizationClient = authService.clients.organization;
+export const emergencyRoomClient = authService.clients.emergency_room;
 
 /** `organizationCall(organizationClient.get("…"), "Failed to …")`: one error notice per failure. */
 export const organizationCall = createAreaCall(showErrorToast);

@@ -1,18 +1,19 @@
 import { useQueryClient } from "@tanstack/react-query";
 import {
   createContext,
-  startTransition,
   useCallback,
   useEffect,
   useMemo,
   useRef,
   useState,
+  useSyncExternalStore,
   type ReactNode,
 } from "react";
-import { hasSession, type Role } from "../session";
+import { hasSession, type Role, type SessionStore } from "../session";
 import { homePathForRole } from "./accessRules";
 import type { AuthService, Credentials } from "./AuthService";
 import type { AccountRecord, SessionStoreAccess } from "./sessionAccess";
+import { followSessionEnd } from "./sessionEnd";
 
 export interface AuthContextValue {
   organization: AccountRecord | null;
@@ -33,104 +34,96 @@ export const AuthContext = createContext<AuthContextValue | null>(null);
 // The provider sits outside the router, so the router lends it its navigate function.
 export const NavigatorRegistry = createContext<((navigate: Navigate) => () => void) | null>(null);
 
-interface AuthView {
-  organization: AccountRecord | null;
-  emergencyRoom: AccountRecord | null;
-  isLoading: boolean;
-  isInitialized: boolean;
-  isSigningIn: boolean;
-}
-
-const STARTING: AuthView = {
-  organization: null,
-  emergencyRoom: null,
-  isLoading: true,
-  isInitialized: false,
-  isSigningIn: false,
-};
-
 export interface AuthProviderProps {
   authService: AuthService;
   session: SessionStoreAccess;
+  /** Stops the work that runs for the signed-in account in the background, when the account goes. */
+  stopAccountWork?: () => void;
   children: ReactNode;
 }
 
-// The context shows the session as the store holds it; only the authentication service writes it.
-function viewOfSession(session: SessionStoreAccess): AuthView {
-  const state = session.getState();
-  if (!hasSession(state)) return { ...STARTING, isLoading: false, isInitialized: true };
+const NOBODY = { organization: null, emergencyRoom: null };
+
+// Only the stored role's record counts; the other may linger in the store from an earlier account.
+function recordsOf(state: SessionStore): Pick<AuthContextValue, "organization" | "emergencyRoom"> {
+  if (!hasSession(state)) return NOBODY;
   return {
     organization: state.authType === "organization" ? state.organization : null,
     emergencyRoom: state.authType === "emergency_room" ? state.emergencyRoom : null,
-    isLoading: false,
-    isInitialized: true,
-    isSigningIn: false,
   };
 }
 
-export function AuthProvider({ authService, session, children }: AuthProviderProps) {
+const doNothing = () => {};
+
+export function AuthProvider({ authService, session, stopAccountWork = doNothing, children }: AuthProviderProps) {
   const queryClient = useQueryClient();
-  const [view, setView] = useState<AuthView>(STARTING);
+  const stored = useSyncExternalStore(session.subscribe, session.getState);
+  const [isInitialized, setInitialized] = useState(false);
+  const [isBusy, setBusy] = useState(false);
+  const [isSigningIn, setSigningIn] = useState(false);
   const navigator = useRef<Navigate | null>(null);
   const started = useRef(false);
+  const go = useCallback((path: string) => navigator.current?.(path), []);
+  const isLoading = !isInitialized || isBusy;
 
+  // Start-up comes after the first drawing, once per interface start: nothing is decided before it.
   useEffect(() => {
     if (started.current) return;
     started.current = true;
     authService.resume();
-    setView(viewOfSession(session));
-  }, [authService, session]);
+    setInitialized(true);
+  }, [authService]);
 
-  const go = useCallback((path: string) => navigator.current?.(path), []);
-  const setLoading = useCallback((isLoading: boolean) => setView((current) => ({ ...current, isLoading })), []);
+  useEffect(
+    () => followSessionEnd(session, { stopAccountWork, clearCache: () => queryClient.clear(), goTo: go }),
+    [session, stopAccountWork, queryClient, go],
+  );
 
   const signIn = useCallback(
     async (role: Role, credentials: Credentials) => {
-      setView((current) => ({ ...current, isLoading: true, isSigningIn: true }));
+      setBusy(true);
+      setSigningIn(true);
       try {
         await authService.signIn(role, credentials);
-      } catch (failure) {
-        const record = role === "organization" ? { organization: null } : { emergencyRoom: null };
-        setView((current) => ({ ...current, ...record, isLoading: false, isSigningIn: false }));
-        throw failure;
+      } finally {
+        setBusy(false);
+        setSigningIn(false);
       }
-      // Both roles use some of the same cache keys for different answers: nothing cached for the
-      // previous account may be shown to this one.
-      queryClient.clear();
-      setView(viewOfSession(session));
       go(homePathForRole(role));
     },
-    [authService, go, queryClient, session],
+    [authService, go],
   );
 
   const loginOrganization = useCallback((credentials: Credentials) => signIn("organization", credentials), [signIn]);
   const loginEmergencyRoom = useCallback((credentials: Credentials) => signIn("emergency_room", credentials), [signIn]);
 
-  const logout = useCallback(async () => {
-    authService.logout();
-    queryClient.clear();
-    // The router moves in a transition; leaving the records in the same one keeps the role guard
-    // of the screen being left from sending the user to a sign-in first.
-    startTransition(() => {
-      setView(viewOfSession(session));
-      go("/");
-    });
-  }, [authService, go, queryClient, session]);
+  // The session's end takes the user to the landing page; the service hears of it meanwhile.
+  const logout = useCallback(async () => void authService.logout(), [authService]);
 
   const refreshAuth = useCallback(async () => {
-    setLoading(true);
+    setBusy(true);
     try {
-      if (await authService.reloadAccount()) setView(viewOfSession(session));
+      await authService.reloadAccount();
     } catch (failure) {
       console.error("The signed-in account could not be reloaded:", (failure as Error | null)?.message);
     } finally {
-      setLoading(false);
+      setBusy(false);
     }
-  }, [authService, session, setLoading]);
+  }, [authService]);
 
+  const records = useMemo(() => (isInitialized ? recordsOf(stored) : NOBODY), [isInitialized, stored]);
   const value = useMemo<AuthContextValue>(
-    () => ({ ...view, loginOrganization, loginEmergencyRoom, logout, refreshAuth }),
-    [view, loginOrganization, loginEmergencyRoom, logout, refreshAuth],
+    () => ({
+      ...records,
+      isLoading,
+      isInitialized,
+      isSigningIn,
+      loginOrganization,
+      loginEmergencyRoom,
+      logout,
+      refreshAuth,
+    }),
+    [records, isLoading, isInitialized, isSigningIn, loginOrganization, loginEmergencyRoom, logout, refreshAuth],
   );
 
   const registerNavigator = useCallback((navigate: Navigate) => {

@@ -4,7 +4,7 @@ import { ServiceClient } from "../api/ServiceClient";
 import type { Role } from "../session";
 import { AuthService } from "./AuthService";
 import { memorySessionStore } from "./memorySessionStore.testkit";
-import { sessionPortOf, type SessionFields } from "./sessionAccess";
+import type { SessionFields } from "./sessionAccess";
 
 const ORG = "/api/organization";
 const ER = "/api/emergency-room";
@@ -13,20 +13,20 @@ const credentials = { userName: "demo-org", password: "demo-org-password" };
 function setUp(initial: Partial<SessionFields> = {}) {
   const service = fakeService();
   const session = memorySessionStore(initial);
-  const environment = { baseUrl: BASE, session: sessionPortOf(session), language: () => "en" };
   const showErrorToast = vi.fn();
   const showErrorText = vi.fn();
-  const reloadAt = vi.fn();
   const auth = new AuthService({
     session,
-    clients: { organization: new ServiceClient(ORG, environment), emergency_room: new ServiceClient(ER, environment) },
+    clients: (port) => ({
+      organization: new ServiceClient(ORG, { baseUrl: BASE, session: port, language: () => "en" }),
+      emergency_room: new ServiceClient(ER, { baseUrl: BASE, session: port, language: () => "en" }),
+    }),
     baseUrl: BASE,
     showErrorToast,
     showErrorText,
     translate: (key) => (key === "loginPage.errors.Invalid credentials" ? "Invalid username or password" : key),
-    reloadAt,
   });
-  return { service, session, auth, showErrorToast, showErrorText, reloadAt };
+  return { service, session, auth, showErrorToast, showErrorText };
 }
 
 const signedInOrganization: Partial<SessionFields> = {
@@ -211,7 +211,7 @@ describe("profile", () => {
     expect(await setUp().auth.initialize()).toBeUndefined();
     service.answer("GET", `${ORG}/profile`, { status: 404 });
     expect((await settle(auth.initialize())).value).toBeUndefined();
-    expect(session.getState().accessToken).toBeNull();
+    expect(session.getState()).toMatchObject({ accessToken: null, endedBy: "refused" });
   });
 
   it("stores a reloaded record of the signed-in account", async () => {
@@ -229,7 +229,7 @@ describe("sign-out", () => {
   it("clears the session at once and signs out at the service afterwards with the tokens it had", async () => {
     const { service, session, auth } = setUp(signedInOrganization);
     service.answer("POST", `${ORG}/logout`, "hang");
-    auth.logout();
+    void auth.logout();
     expect(storedFields(session.getState())).toEqual(signedOut);
     await vi.waitFor(() => expect(service.seen).toHaveLength(1));
     expect(service.seen[0].headers.authorization).toBe("Bearer access-1");
@@ -247,7 +247,7 @@ describe("sign-out", () => {
       status: 200,
       body: envelope({ accessToken: "access-2", refreshToken: "refresh-2" }),
     });
-    auth.logout();
+    void auth.logout();
     await vi.waitFor(() => expect(service.seen).toHaveLength(3));
     expect(JSON.parse(service.seen[1].body)).toEqual({ refreshToken: "refresh-1" });
     expect(service.seen[2].headers.authorization).toBe("Bearer access-2");
@@ -257,7 +257,7 @@ describe("sign-out", () => {
   it("sends one sign-out to an unreachable service and keeps the session cleared", async () => {
     const { service, session, auth } = setUp(signedInOrganization);
     service.answer("POST", `${ORG}/logout`, "network-error");
-    auth.logout();
+    void auth.logout();
     await settle(Promise.resolve());
     expect(session.getState()).toMatchObject({ accessToken: null, organization: null, authType: null });
     expect(service.seen).toHaveLength(1);
@@ -266,7 +266,7 @@ describe("sign-out", () => {
 
   it("sends nothing when nobody is signed in", async () => {
     const { service, auth } = setUp();
-    auth.logout();
+    void auth.logout();
     await settle(Promise.resolve());
     expect(service.seen).toHaveLength(0);
   });
@@ -296,41 +296,41 @@ describe("10-minute token timer", () => {
     expect(service.seen).toHaveLength(1);
   });
 
-  it.each<[string, Partial<SessionFields>, Answer, string | null]>([
-    ["a 401 ends an organization's session at /login", signedInOrganization, { status: 401 }, "/login"],
-    ["a 401 ends an emergency room's session at /er/login", signedInEmergencyRoom, { status: 401 }, "/er/login"],
-    ["a 403 ends the session", signedInOrganization, { status: 403 }, "/login"],
+  it.each<[string, Partial<SessionFields>, Answer, boolean]>([
+    ["a 401 ends an organization's session", signedInOrganization, { status: 401 }, true],
+    ["a 401 ends an emergency room's session", signedInEmergencyRoom, { status: 401 }, true],
+    ["a 403 ends the session", signedInOrganization, { status: 403 }, true],
     [
       "success false ends the session",
       signedInEmergencyRoom,
       { status: 200, body: { success: false, data: null, meta: {} } },
-      "/er/login",
+      true,
     ],
     [
       "success false on a 400 ends the session",
       signedInOrganization,
       { status: 400, body: { success: false, data: null, meta: {} } },
-      "/login",
+      true,
     ],
-    ["a 500 keeps the session", signedInOrganization, { status: 500 }, null],
-    ["a 503 keeps the session", signedInEmergencyRoom, { status: 503 }, null],
-    ["a 502 without an envelope keeps the session", signedInOrganization, { status: 502 }, null],
-    ["an unreachable service keeps the session", signedInOrganization, "network-error", null],
-  ])("%s", async (_name, stored, answer, reloadPath) => {
-    const { service, session, auth, reloadAt } = setUp(stored);
+    ["a 500 keeps the session", signedInOrganization, { status: 500 }, false],
+    ["a 503 keeps the session", signedInEmergencyRoom, { status: 503 }, false],
+    ["a 502 without an envelope keeps the session", signedInOrganization, { status: 502 }, false],
+    ["an unreachable service keeps the session", signedInOrganization, "network-error", false],
+  ])("%s", async (_name, stored, answer, ends) => {
+    const { service, session, auth } = setUp(stored);
     const area = stored.authType === "organization" ? ORG : ER;
     service.answer("POST", `${area}/auth/refresh-token`, answer);
     auth.startTokenRefresh();
     await vi.advanceTimersByTimeAsync(600_000);
     expect(service.seen.map((request) => request.path)).toEqual([`${area}/auth/refresh-token`]);
-    if (reloadPath) {
-      expect(session.getState()).toMatchObject({ accessToken: null, refreshToken: null, authType: null });
-      expect(reloadAt.mock.calls).toEqual([[reloadPath]]);
+    if (ends) {
+      expect(session.getState()).toMatchObject({ ...signedOut, endedBy: "refused" });
+      expect(auth.isTokenRefreshRunning()).toBe(false);
       await vi.advanceTimersByTimeAsync(600_000);
       expect(service.seen).toHaveLength(1);
     } else {
       expect(storedFields(session.getState())).toEqual({ ...signedOut, ...stored });
-      expect(reloadAt).not.toHaveBeenCalled();
+      expect(auth.isTokenRefreshRunning()).toBe(true);
     }
     auth.stopTokenRefresh();
   });
@@ -344,9 +344,68 @@ describe("10-minute token timer", () => {
     );
     auth.startTokenRefresh();
     await vi.advanceTimersByTimeAsync(600_000);
-    auth.clearAuth();
+    auth.endSession("signed-out");
     answer(new Response(JSON.stringify(envelope({ accessToken: "late", refreshToken: "late" })), { status: 200 }));
     await vi.advanceTimersByTimeAsync(0);
     expect(session.getState()).toMatchObject({ accessToken: null, refreshToken: null });
+  });
+});
+
+describe("the session's one writer", () => {
+  const refreshed = { status: 200, body: envelope({ accessToken: "access-2", refreshToken: "refresh-2" }) };
+
+  it.each<[string, Partial<SessionFields>, Answer[], Answer[]]>([
+    ["no refresh token to cure it with", { ...signedInOrganization, refreshToken: null }, [{ status: 401 }], []],
+    ["the refresh refused", signedInOrganization, [{ status: 401 }], [{ status: 401 }]],
+    ["the repeat refused with the new pair", signedInOrganization, [{ status: 401 }, { status: 401 }], [refreshed]],
+  ])(
+    "a 401 the client cannot cure (%s) ends the session as refused, for every subscriber",
+    async (_name, stored, profile, refresh) => {
+      const { service, session, auth } = setUp(stored);
+      service.answer("GET", `${ORG}/profile`, ...profile);
+      service.answer("POST", `${ORG}/auth/refresh-token`, ...refresh);
+      auth.startTokenRefresh();
+      const seen: [string, unknown][] = [];
+      for (const name of ["first", "second"]) {
+        session.subscribe((state, previous) => {
+          if (previous.accessToken && !state.accessToken) seen.push([name, state.endedBy]);
+        });
+      }
+      const { error } = await settle(auth.clients.organization.get("profile"));
+      expect((error as Error).message).toMatch(/status code 401/);
+      expect(storedFields(session.getState())).toEqual(signedOut);
+      expect(seen).toEqual([
+        ["first", "refused"],
+        ["second", "refused"],
+      ]);
+      expect(auth.isTokenRefreshRunning()).toBe(false);
+    },
+  );
+
+  it("keeps the session going with the pair a cured 401 brought", async () => {
+    const { service, session, auth } = setUp(signedInOrganization);
+    service.answer("GET", `${ORG}/profile`, { status: 401 }, { status: 200, body: envelope({ id: "org-1" }) });
+    service.answer("POST", `${ORG}/auth/refresh-token`, refreshed);
+    expect((await settle(auth.clients.organization.get("profile"))).value).toEqual(envelope({ id: "org-1" }));
+    expect(session.getState()).toMatchObject({ accessToken: "access-2", refreshToken: "refresh-2", endedBy: null });
+  });
+
+  it("lets neither a late 401 nor a late pair touch a session the user has ended", async () => {
+    const { service, session, auth } = setUp(signedInOrganization);
+    let release!: () => void;
+    const held = new Promise<void>((resolve) => (release = resolve));
+    service.answer("GET", `${ORG}/hospitals`, { status: 401 }, { status: 200, body: envelope([]) });
+    service.answer("POST", `${ORG}/auth/refresh-token`, { ...refreshed, after: held });
+    service.answer("GET", `${ORG}/profile`, { status: 401, after: held });
+    const renewed = auth.clients.organization.get("hospitals");
+    const refused = auth.clients.organization.get("profile").catch(() => undefined);
+    await vi.waitFor(() => expect(service.seen.map((request) => request.path)).toContain(`${ORG}/auth/refresh-token`));
+    await vi.waitFor(() => expect(service.seen.map((request) => request.path)).toContain(`${ORG}/profile`));
+    auth.endSession("signed-out");
+    release();
+    expect((await settle(renewed)).value).toEqual(envelope([]));
+    await settle(refused);
+    expect(service.seen.at(-1)?.headers.authorization).toBe("Bearer access-2");
+    expect(session.getState()).toMatchObject({ ...signedOut, endedBy: "signed-out" });
   });
 });

@@ -3,9 +3,8 @@ import type { ErrorNotice } from "../api/areaCall";
 import type { ApiEnvelope } from "../api/envelope";
 import { isTokenPair, requestTokenPair } from "../api/refreshTokenPair";
 import type { ServiceClient } from "../api/ServiceClient";
-import { detachedSession, type Role, type TokenPair } from "../api/clientEnvironment";
-import { hasSession, type SessionState } from "../session";
-import { loginPathForRole } from "./accessRules";
+import { detachedSession, type Role, type SessionPort, type TokenPair } from "../api/clientEnvironment";
+import { hasSession, sessionStateOf, type SessionEnd, type SessionState } from "../session";
 import type { AccountRecord, SessionStoreAccess } from "./sessionAccess";
 
 export interface Credentials {
@@ -26,12 +25,12 @@ export interface ProfileResult {
 
 export interface AuthServiceDependencies {
   session: SessionStoreAccess;
-  clients: Record<Role, ServiceClient>;
+  /** Makes the areas' clients; they reach the session only through the port given. */
+  clients(session: SessionPort): Record<Role, ServiceClient>;
   baseUrl: string;
   showErrorToast(notice: ErrorNotice): void;
   showErrorText(text: string): void;
   translate(key: string): string;
-  reloadAt(path: string): void;
 }
 
 export const TOKEN_REFRESH_PERIOD_MS = 600_000;
@@ -70,10 +69,22 @@ function signInData(role: Role, reply: SignInEnvelope | undefined): SignInReply 
   return reply.data;
 }
 
+// The only writer of the session store: the clients' token renewals and their give-up after a 401
+// come through here too, so every end of a session is one write with its reason beside it.
 export class AuthService {
   private timer: ReturnType<typeof setInterval> | undefined;
+  readonly clients: Record<Role, ServiceClient>;
 
-  constructor(private readonly dependencies: AuthServiceDependencies) {}
+  constructor(private readonly dependencies: AuthServiceDependencies) {
+    this.clients = dependencies.clients({
+      read: () => this.store,
+      replaceTokens: (pair) => {
+        // An answer that arrives after the session ended must not bring tokens back.
+        if (this.isAuthenticated()) this.setTokens(pair);
+      },
+      clear: () => this.endSession("refused"),
+    });
+  }
 
   private get store() {
     return this.dependencies.session.getState();
@@ -103,9 +114,16 @@ export class AuthService {
     return this.store.authType;
   }
 
-  clearAuth(): void {
-    this.store.clearAuth();
+  /** Ends the signed-in session, if any, saying why; whatever follows a session's end watches the store. */
+  endSession(reason: SessionEnd): void {
     this.stopTokenRefresh();
+    // A late failure after the user signed out must not end the session again, with another reason.
+    if (Object.values(sessionStateOf(this.store)).every((field) => field === null)) return;
+    this.store.clearAuth(reason);
+  }
+
+  isTokenRefreshRunning(): boolean {
+    return this.timer !== undefined;
   }
 
   isAuthenticated(): boolean {
@@ -123,13 +141,13 @@ export class AuthService {
     const { authType } = this.store;
     if (!authType || !this.isAuthenticated()) return undefined;
     try {
-      const reply = await this.dependencies.clients[authType].get<ApiEnvelope<AccountRecord | null>>("profile");
+      const reply = await this.clients[authType].get<ApiEnvelope<AccountRecord | null>>("profile");
       const data = reply?.data;
       if (!data) return {};
       return { [RECORD_FIELD[authType]]: data };
     } catch (failure) {
       console.error("The signed-in account could not be loaded:", messageOf(failure));
-      this.clearAuth();
+      this.endSession("refused");
       return undefined;
     }
   }
@@ -155,18 +173,23 @@ export class AuthService {
   }
 
   /**
-   * Clears the session at once. The service's sign-out goes on in the background with the tokens
-   * the session had, so a slow or absent service never holds the user.
+   * Clears the session at once. The service's sign-out goes on with the tokens the session had, so
+   * a slow or absent service never holds the user; the promise settles when it is done, never failing.
    */
-  logout(): void {
-    const signedOut = { ...this.store };
-    this.clearAuth();
-    if (signedOut.authType) void this.signOutAtService(signedOut.authType, signedOut);
+  logout(): Promise<void> {
+    const signedOut = sessionStateOf(this.store);
+    this.endSession("signed-out");
+    return signedOut.authType ? this.signOutAtService(signedOut.authType, signedOut) : Promise.resolve();
+  }
+
+  /** Takes a sign-in reply that another caller asked for: the session is replaced as by `signIn`. */
+  acceptSignIn(role: Role, reply: SignInReply): void {
+    this.signedIn(role, reply);
   }
 
   private async signOutAtService(role: Role, signedOut: SessionState): Promise<void> {
     try {
-      await this.dependencies.clients[role].post("logout", undefined, undefined, {
+      await this.clients[role].post("logout", undefined, undefined, {
         session: detachedSession(signedOut),
       });
     } catch (failure) {
@@ -179,7 +202,7 @@ export class AuthService {
     try {
       // A 401 here refuses the credentials; it must not refresh or clear the session of
       // whoever is signed in now.
-      reply = await this.dependencies.clients[role].post<SignInEnvelope>("auth/login", credentials, undefined, {
+      reply = await this.clients[role].post<SignInEnvelope>("auth/login", credentials, undefined, {
         refreshOnUnauthorized: false,
       });
     } catch (failure) {
@@ -236,7 +259,6 @@ export class AuthService {
       return;
     }
     console.error("Token refresh was refused; signing out");
-    this.clearAuth();
-    this.dependencies.reloadAt(loginPathForRole(authType));
+    this.endSession("refused");
   }
 }

@@ -10,7 +10,6 @@ import { AuthNavigator } from "./AuthNavigator";
 import { AuthProvider } from "./AuthProvider";
 import { AuthService } from "./AuthService";
 import { memorySessionStore } from "./memorySessionStore.testkit";
-import { sessionPortOf } from "./sessionAccess";
 
 export const ORGANIZATION = { id: "org-1", name: "Demo" };
 export const EMERGENCY_ROOM = { id: "er-1", userName: "er-central" };
@@ -33,36 +32,39 @@ function ShowPath() {
   return <div data-testid="path">{useLocation().pathname}</div>;
 }
 
-// Authentication against the fake service, inside a memory router at the given address.
-export function renderWithAuth(content: ReactNode, { path = "/", session: initial = {} } = {}) {
+// Authentication against the fake service, inside a memory router at the given address. Content
+// given as a function gets the authentication service, to call the service with its clients.
+export function renderWithAuth(
+  content: ReactNode | ((authService: AuthService) => ReactNode),
+  { path = "/", session: initial = {} } = {},
+) {
   const service = fakeService();
   const session = memorySessionStore(initial);
-  const environment = { baseUrl: BASE, session: sessionPortOf(session), language: () => "en" };
   const showErrorToast = vi.fn();
   const showErrorText = vi.fn();
+  const stopAccountWork = vi.fn();
   const authService = new AuthService({
     session,
-    clients: {
-      organization: new ServiceClient("/api/organization", environment),
-      emergency_room: new ServiceClient("/api/emergency-room", environment),
-    },
+    clients: (port) => ({
+      organization: new ServiceClient("/api/organization", { baseUrl: BASE, session: port, language: () => "en" }),
+      emergency_room: new ServiceClient("/api/emergency-room", { baseUrl: BASE, session: port, language: () => "en" }),
+    }),
     baseUrl: BASE,
     showErrorToast,
     showErrorText,
     translate: (key) => (key === "loginPage.errors.Invalid credentials" ? "Invalid username or password" : key),
-    reloadAt: vi.fn(),
   });
   const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   const view = render(
     <QueryClientProvider client={queryClient}>
-      <AuthProvider authService={authService} session={session}>
+      <AuthProvider authService={authService} session={session} stopAccountWork={stopAccountWork}>
         <MemoryRouter initialEntries={[path]}>
           <AuthNavigator />
           <ShowPath />
-          {content}
+          {typeof content === "function" ? content(authService) : content}
         </MemoryRouter>
       </AuthProvider>
     </QueryClientProvider>,
   );
-  return { ...view, service, session, authService, queryClient, showErrorToast, showErrorText };
+  return { ...view, service, session, authService, queryClient, showErrorToast, showErrorText, stopAccountWork };
 }

@@ -3,6 +3,7 @@ import { useLocation, useNavigate } from "react-router";
 import type { Role } from "../session";
 import { loginPathForRole, mustRedirect } from "../auth/accessRules";
 import { useAuth } from "../auth/useAuth";
+import { useSessionEndedHere } from "../auth/useSessionEndedHere";
 
 export interface ProtectedRouteProps {
   role: Role;
@@ -16,12 +17,14 @@ export function ProtectedRoute({ role, children }: ProtectedRouteProps) {
   const { pathname } = useLocation();
   const navigate = useNavigate();
   const record = role === "organization" ? organization : emergencyRoom;
+  const sessionEndedHere = useSessionEndedHere();
 
   useEffect(() => {
+    if (sessionEndedHere(pathname, Boolean(organization || emergencyRoom))) return;
     if (isInitialized && (mustRedirect(pathname, organization, emergencyRoom) || !record)) {
       void navigate(loginPathForRole(role));
     }
-  }, [isInitialized, pathname, organization, emergencyRoom, record, role, navigate]);
+  }, [isInitialized, pathname, organization, emergencyRoom, record, role, navigate, sessionEndedHere]);
 
   return isInitialized && record ? children : null;
 }

@@ -18,12 +18,17 @@ export interface SessionState {
   authType: Role | null;
 }
 
+/** Why a session ended: the user signed out, or the service would no longer accept it. */
+export type SessionEnd = "signed-out" | "refused";
+
 export interface SessionStore extends SessionState {
+  /** Why the last session ended, set in the same write that cleared it; never persisted. */
+  endedBy: SessionEnd | null;
   setTokens(accessToken: string, refreshToken: string): void;
   setOrganization(organization: AccountRecord): void;
   setEmergencyRoom(emergencyRoom: AccountRecord): void;
   setAuthType(authType: Role): void;
-  clearAuth(): void;
+  clearAuth(endedBy?: SessionEnd): void;
   /** Sets exactly the given fields in one step (a refreshed token pair, say). */
   replaceFields(fields: Partial<SessionState>): void;
 }
@@ -68,11 +73,12 @@ function storedFields(stored: unknown): Partial<SessionState> {
 
 const sessionOperations: StateCreator<SessionStore> = (set) => ({
   ...signedOutState,
+  endedBy: null,
   setTokens: (accessToken, refreshToken) => set({ accessToken, refreshToken }),
   setOrganization: (organization) => set({ organization }),
   setEmergencyRoom: (emergencyRoom) => set({ emergencyRoom }),
   setAuthType: (authType) => set({ authType }),
-  clearAuth: () => set({ ...signedOutState }),
+  clearAuth: (endedBy = "signed-out") => set({ ...signedOutState, endedBy }),
   replaceFields: (fields) => set(storedFields(fields)),
 });
 

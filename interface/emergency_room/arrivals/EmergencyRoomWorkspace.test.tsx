@@ -15,7 +15,7 @@ import { forgetChimeContext } from "./chime";
 import { OPEN_EVENT } from "./deskNotification";
 import { EmergencyRoomWorkspace } from "./EmergencyRoomWorkspace";
 import { SEEN_IDS_KEY_PREFIX } from "./seenIds";
-import { stopWatchingArrivals } from "./watchArrivals";
+import { stopWatchingArrivals } from "./runningWatch";
 
 const WATCH_QUERY = "status=AWAITING_RESPONSE";
 

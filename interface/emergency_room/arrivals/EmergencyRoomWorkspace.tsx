@@ -7,7 +7,8 @@ import { useLanguage } from "../../kit/localization";
 import { useArrivals } from "./arrivalsStore";
 import { ArrivalsBell } from "./ArrivalsBell";
 import { CASES_PATH, OPEN_EVENT } from "./deskNotification";
-import { arrivalsText, watchArrivalsWhileSignedIn } from "./watchArrivals";
+import { useSessionStore } from "../../core/session";
+import { arrivalsText, watchArrivalsOfSignedInRoom, watchedAccount } from "./watchArrivals";
 
 /** Only a screen of this workspace may be opened from outside the page (a notification's click). */
 export function isWorkspacePath(path: unknown): path is string {
@@ -38,7 +39,9 @@ export function EmergencyRoomWorkspace({ children, mainClassName }: EmergencyRoo
   const queryClient = useQueryClient();
   const language = useLanguage();
   const unseen = useArrivals((state) => state.unseen.length);
-  useEffect(() => watchArrivalsWhileSignedIn(queryClient), [queryClient]);
+  const account = useSessionStore(watchedAccount);
+  // Again when another room signs in while the frame stays: the last one's watch ended with its session.
+  useEffect(() => watchArrivalsOfSignedInRoom(queryClient), [queryClient, account]);
   useOpenRequests();
 
   const counts = { [CASES_PATH]: { value: unseen, label: arrivalsText(unseen, language) } };

@@ -3,9 +3,10 @@ import { listOf } from "../../core";
 import { useSessionStore, type SessionState } from "../../core/session";
 import { currentLanguage, localization } from "../../kit/localization";
 import { EmergencyRoomApi, emergencyRoomKeys } from "../api";
-import { addUnseen, arrivalsStore, forgetArrivals } from "./arrivalsStore";
+import { addUnseen, arrivalsStore } from "./arrivalsStore";
 import { ArrivalsWatch, type AwaitingCases } from "./ArrivalsWatch";
 import { playChime } from "./chime";
+import { isWatchingFor, runWatch } from "./runningWatch";
 import { notifyDesk } from "./deskNotification";
 import { storedSeenIds } from "./seenIds";
 
@@ -51,42 +52,21 @@ function alertArrivals(newIds: number[], queryClient: QueryClient | undefined): 
   void playChime();
 }
 
-let running: { account: string; watch: ArrivalsWatch } | undefined;
-let stopListening: (() => void) | undefined;
 let cache: QueryClient | undefined;
 
-function follow(state: SessionState): void {
-  const account = watchedAccount(state);
-  if (running && running.account === account) return;
-  running?.watch.stop();
-  running = undefined;
-  forgetArrivals();
-  if (account === null) return;
+/**
+ * Starts the watch for the emergency room signed in now, unless one runs for it already. It keeps
+ * running whichever of the room's screens is open and whether the window is shown or not; the
+ * session's end stops it.
+ */
+export function watchArrivalsOfSignedInRoom(queryClient: QueryClient): void {
+  cache = queryClient;
+  const account = watchedAccount(useSessionStore.getState());
+  if (account === null || isWatchingFor(account)) return;
   const watch = new ArrivalsWatch({
     fetchAwaiting: fetchAwaitingCases,
     seen: storedSeenIds(account),
     onArrivals: (newIds) => alertArrivals(newIds, cache),
   });
-  running = { account, watch };
-  watch.start();
-}
-
-/**
- * Keeps one watch running for the signed-in emergency room, whichever of its screens is open and
- * whether the window is shown or not; it stops with the session and starts anew for the next one.
- */
-export function watchArrivalsWhileSignedIn(queryClient: QueryClient): void {
-  cache = queryClient;
-  stopListening ??= useSessionStore.subscribe(follow);
-  follow(useSessionStore.getState());
-}
-
-/** For tests: no watch, no session listener, nothing announced. */
-export function stopWatchingArrivals(): void {
-  stopListening?.();
-  stopListening = undefined;
-  running?.watch.stop();
-  running = undefined;
-  cache = undefined;
-  forgetArrivals();
+  runWatch(account, watch);
 }

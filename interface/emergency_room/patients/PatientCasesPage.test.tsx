@@ -334,11 +334,13 @@ describe("the case list when a load fails", () => {
 });
 
 describe("the case list when the session ends", () => {
-  it("stops refreshing and goes to the emergency-room sign-in once the access token is gone", async () => {
-    showCases(page(cases(1, 2), 1, 2));
+  it("stops refreshing and goes to the emergency-room sign-in when the service refuses the session", async () => {
+    const shown = showCasesSignedIn(page(cases(1, 2), 1, 2), { status: 401 });
+    shown.service.answer("POST", "/api/emergency-room/auth/refresh-token", { status: 401 });
     await namesShown(namesOf(cases(1, 2)));
-    act(() => useSessionStore.getState().clearAuth());
+    poll();
     expect(await screen.findByRole("heading", { name: "Emergency Room Login" })).toBeInTheDocument();
+    expect(useSessionStore.getState()).toMatchObject({ accessToken: null, endedBy: "refused" });
     expect(pollPeriods()).toEqual([]);
   });
 

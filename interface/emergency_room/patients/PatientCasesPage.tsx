@@ -26,7 +26,6 @@ import { CaseFilters } from "./CaseFilters";
 import { caseColumns, caseRows, NEW_ARRIVAL_ROW, type CaseRow } from "./casesTable";
 import { EditCaseDialog } from "./EditCaseDialog";
 import { useCaseDeletion } from "./useCaseDeletion";
-import { useSignInWhenSessionEnds } from "./useSignInWhenSessionEnds";
 
 /** The emergency room's cases, refreshed every 20 s, with a physician, status and queue number to set. */
 export function PatientCasesPage() {
@@ -38,7 +37,6 @@ export function PatientCasesPage() {
   const editing = useRowDialog<CaseRow>();
   const confirming = useRowDialog<CaseRow>();
   const { deleteCase, isDeleting } = useCaseDeletion();
-  useSignInWhenSessionEnds();
   // The list is found by its filters, not by a search box: "/" goes to the first of them.
   const statusFilterField = useRef<HTMLButtonElement>(null);
   useShortcut("search", () => statusFilterField.current?.focus(), "shortcuts.filters");

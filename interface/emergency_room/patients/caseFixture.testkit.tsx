@@ -13,6 +13,7 @@ import { useAuth } from "../../core/auth/useAuth";
 import { useSessionStore } from "../../core/session";
 import { ShortcutsProvider } from "../../core/shortcuts";
 import { changeLanguage } from "../../kit/localization";
+import { stopWatchingArrivals } from "../arrivals/runningWatch";
 import type { EmergencyCase } from "../api";
 import { PatientCasesPage } from "./PatientCasesPage";
 
@@ -172,15 +173,14 @@ function SignOutButton() {
 export function withAuthentication(tree: ReactNode) {
   const authService = new AuthService({
     session: useSessionStore,
-    clients: { organization: organizationClient, emergency_room: emergencyRoomClient },
+    clients: () => ({ organization: organizationClient, emergency_room: emergencyRoomClient }),
     baseUrl: BASE,
     showErrorToast: vi.fn(),
     showErrorText: vi.fn(),
     translate: (key) => key,
-    reloadAt: vi.fn(),
   });
   return (
-    <AuthProvider authService={authService} session={useSessionStore}>
+    <AuthProvider authService={authService} session={useSessionStore} stopAccountWork={stopWatchingArrivals}>
       {tree}
     </AuthProvider>
   );

@@ -1,4 +1,6 @@
 import { organizationCall, organizationClient, type ApiEnvelope } from "../../core";
+import { authService } from "../../core/auth/sharedAuthService";
+import { useSessionStore } from "../../core/session";
 import { createOrganizationSession, type OrganizationCredentials } from "../organizationSession";
 
 export const areaSessionCalls = {
@@ -9,7 +11,6 @@ export const areaSessionCalls = {
       organizationClient.post("login", credentials, undefined, { refreshOnUnauthorized: false }),
       "Login failed",
     ),
-  logout: () => organizationCall(organizationClient.post("logout"), "Failed to logout"),
   refreshAccessToken: (refreshToken: string) =>
     organizationCall(
       organizationClient.post<ApiEnvelope<{ accessToken: string; refreshToken: string }>>(
@@ -23,10 +24,8 @@ export const areaSessionCalls = {
 };
 
 export const areaSession = createOrganizationSession({
-  storage: () => window.localStorage,
+  auth: authService,
+  session: useSessionStore,
   signIn: areaSessionCalls.login,
-  signOut: areaSessionCalls.logout,
-  refresh: areaSessionCalls.refreshAccessToken,
   reloadAt: (path) => window.location.assign(path),
-  warn: (message) => console.warn(message),
 });
