@@ -13,7 +13,14 @@ import {
   writes,
   type ListView,
 } from "../../core/lists/listFixture.testkit";
-import { fillOtherEntries, HOSPITALS, physician, PHYSICIANS, showPhysicians, staleEntries } from "./physicianFixture.testkit";
+import {
+  fillOtherEntries,
+  HOSPITALS,
+  physician,
+  PHYSICIANS,
+  showPhysicians,
+  staleEntries,
+} from "./physicianFixture.testkit";
 
 vi.mock("../../kit/notifications", async (importOriginal) => ({
   ...(await importOriginal<typeof import("../../kit/notifications")>()),
