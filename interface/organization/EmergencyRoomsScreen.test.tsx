@@ -7,7 +7,6 @@ import {
   heldBack,
   listQueries,
   namesShown,
-  renderList,
   resetAroundEachTest,
   type ListView,
   type Reply,
@@ -15,7 +14,7 @@ import {
 import { changeLanguage } from "../kit/localization";
 import { showErrorText, showErrorToast, showSuccessToast } from "../kit/notifications";
 import type { EditEmergencyRoomDialogProps } from "./accounts";
-import { EmergencyRoomsList } from "./EmergencyRoomsScreen";
+import { refreshEmergencyRooms, room, rooms, ROOMS, showEmergencyRooms } from "./emergencyRoomFixture.testkit";
 import { organizationKeys } from "./OrganizationApi";
 
 vi.mock("../kit/notifications", async (importOriginal) => ({
@@ -32,44 +31,9 @@ vi.mock("./accounts", () => ({
     open ? <div role="dialog" aria-label="edit" data-room={JSON.stringify(room)} /> : null,
 }));
 
-const ROOMS = "/api/organization/emergency-rooms";
-
-interface RoomFixture {
-  id: number;
-  userName: string;
-  type?: { en?: string; ar?: string };
-  hospital?: { en?: string; ar?: string } | null;
-  latitude?: number | string;
-}
-
-function translations(names: { en?: string; ar?: string }) {
-  return Object.entries(names).map(([language, name]) => ({ language, name }));
-}
-
-function room({ id, userName, type = { en: "General", ar: "عامة" }, hospital, latitude = 24.7 }: RoomFixture) {
-  return {
-    id,
-    userName,
-    standardTypeId: 1,
-    standardType: { translations: translations(type) },
-    hospitalId: 3,
-    ...(hospital === undefined ? {} : { hospital: hospital && { translations: translations(hospital) } }),
-    latitude,
-    longitude: "46.6753",
-  };
-}
-
-function rooms(from: number, to: number) {
-  const list = [];
-  for (let id = from; id <= to; id += 1) list.push(room({ id, userName: `er-${id}`, hospital: { en: "North" } }));
-  return list;
-}
-
 resetAroundEachTest(showErrorToast, showErrorText, showSuccessToast);
 
-function show(...answers: Answer[]) {
-  return renderList(<EmergencyRoomsList />, ROOMS, (service) => service.answer("GET", ROOMS, ...answers));
-}
+const show = showEmergencyRooms;
 
 const rowsShown = (userNames: string[]) => namesShown(userNames, 1);
 
@@ -160,7 +124,7 @@ describe("the accounts list when a load fails", () => {
     const shown = show(page(rooms(1, 2), 1, 2), refused("Service is busy"), refused("Service is busy"));
     await rowsShown(["er-1", "er-2"]);
     expect(screen.queryByRole("status")).toBeNull();
-    await act(() => shown.queryClient.invalidateQueries({ queryKey: ["emergencyRooms"] }));
+    await refreshEmergencyRooms(shown);
     await waitFor(() => expect(showErrorText).toHaveBeenCalledExactlyOnceWith("Error: Service is busy"));
     expect(listQueries(shown)).toHaveLength(3);
     expect(bodyRows().map((cells) => cells[1])).toEqual(["er-1", "er-2"]);

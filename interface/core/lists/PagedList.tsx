@@ -1,4 +1,4 @@
-import { useMemo, useRef, type ReactNode, type Ref, type RefObject } from "react";
+import { useMemo, useRef, type ReactNode, type RefObject } from "react";
 import {
   buildTableModel,
   ConfirmDialog,
@@ -25,7 +25,12 @@ export interface ListRowActions<Row> {
 /** How the list is narrowed: a search box, or filters drawn by the screen. */
 export type ListFinder =
   | { kind: "search"; placeholder: string; onSearch: (text: string) => void }
-  | { kind: "filters"; draw: (firstFilter: Ref<HTMLButtonElement>) => ReactNode };
+  | {
+      kind: "filters";
+      filters: ReactNode;
+      /** The first filter's control, where the "/" key goes. */
+      firstFilter: RefObject<HTMLButtonElement | null>;
+    };
 
 export interface ListDeletion<Row> {
   /** Sends the delete; resolves true once the row is gone, false when it was refused. */
@@ -97,13 +102,9 @@ export function PagedList<Row>({
   const confirming = useRowDialog<Row>();
   const heading = useRef<HTMLHeadingElement>(null);
   const searchField = useRef<HTMLInputElement>(null);
-  const firstFilter = useRef<HTMLButtonElement>(null);
   const byFilters = finder.kind === "filters";
-  useShortcut(
-    "search",
-    () => (byFilters ? firstFilter : searchField).current?.focus(),
-    byFilters ? "shortcuts.filters" : undefined,
-  );
+  const finderField: RefObject<HTMLElement | null> = byFilters ? finder.firstFilter : searchField;
+  useShortcut("search", () => finderField.current?.focus(), byFilters ? "shortcuts.filters" : undefined);
 
   const perLoad = failureNotice.once === "perLoad";
   useFailedLoadNotice(list, perLoad ? failureNotice.tell : tellNothing);
@@ -152,7 +153,7 @@ export function PagedList<Row>({
             className="max-w-[250px]"
           />
         ) : (
-          finder.draw(firstFilter)
+          finder.filters
         )}
         <div className="flex items-center gap-3">{actions}</div>
       </div>

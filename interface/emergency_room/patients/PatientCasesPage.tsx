@@ -1,5 +1,5 @@
 import { useQuery } from "@tanstack/react-query";
-import { useCallback, useMemo, useState } from "react";
+import { useCallback, useMemo, useRef, useState } from "react";
 import { accountFileName, PagedList, signedInAccount, type ListRowActions } from "../../core";
 import { ExportControl } from "../../kit/export";
 import { useLanguage, useTranslation } from "../../kit/localization";
@@ -26,6 +26,8 @@ export function PatientCasesPage() {
   const [currentPage, setCurrentPage] = useState(1);
   const { deleteCase, isDeleting } = useCaseDeletion();
   useSignInWhenSessionEnds();
+  // The list is found by its filters, not by a search box: "/" goes to the first of them.
+  const statusFilterField = useRef<HTMLButtonElement>(null);
   const exportPlan = useCallback(
     () => caseExportPlan(t, language, accountFileName(signedInAccount()), statusFilter, hospitalFilter),
     [t, language, statusFilter, hospitalFilter],
@@ -68,15 +70,16 @@ export function PatientCasesPage() {
       title={t("er.patients.title")}
       finder={{
         kind: "filters",
-        draw: (firstFilter) => (
+        filters: (
           <CaseFilters
             statusFilter={statusFilter}
-            statusFilterRef={firstFilter}
+            statusFilterRef={statusFilterField}
             hospitalFilter={hospitalFilter}
             onStatusChange={filterBy(setStatusFilter)}
             onHospitalChange={filterBy(setHospitalFilter)}
           />
         ),
+        firstFilter: statusFilterField,
       }}
       actions={<ExportControl plan={exportPlan} />}
       list={list}

@@ -3,7 +3,6 @@ import { describe, expect, it, vi } from "vitest";
 import { page, refused, type Answer } from "../../core/api/fakeService.testkit";
 import { changeLanguage } from "../../kit/localization";
 import { showErrorText, showErrorToast, showSuccessToast } from "../../kit/notifications";
-import { emergencyRoomKeys } from "../EmergencyRoomApi";
 import {
   bodyRows,
   done,
@@ -20,6 +19,7 @@ import {
   physician,
   physicians,
   PHYSICIANS,
+  refreshPhysicians,
   showPhysicians,
   staleEntries,
 } from "./physicianFixture.testkit";
@@ -138,13 +138,13 @@ describe("the physicians list when a load fails", () => {
     await namesShown(["Dr. 1", "Dr. 2"]);
     expect(screen.queryByRole("status")).toBeNull();
 
-    await act(() => shown.queryClient.invalidateQueries({ queryKey: emergencyRoomKeys.physiciansAll() }));
+    await refreshPhysicians(shown);
     await waitFor(() => expect(showErrorText).toHaveBeenCalledExactlyOnceWith("Service is busy"));
     expect(bodyRows().map((cells) => cells[0])).toEqual(["Dr. 1", "Dr. 2"]);
     expect(screen.getByRole("status")).toHaveTextContent("Not current: the list could not be refreshed");
     expect(screen.queryByRole("alert")).toBeNull();
 
-    await act(() => shown.queryClient.invalidateQueries({ queryKey: emergencyRoomKeys.physiciansAll() }));
+    await refreshPhysicians(shown);
     await namesShown(["Dr. 1", "Dr. 2", "Dr. 3"]);
     expect(screen.queryByRole("status")).toBeNull();
     expect(listQueries(shown)).toHaveLength(4);

@@ -1,3 +1,4 @@
+import { act } from "@testing-library/react";
 import type { Answer } from "../../core/api/fakeService.testkit";
 import { done, HOSPITAL_LIST, renderList, type ListView } from "../../core/lists/listFixture.testkit";
 import { emergencyRoomKeys } from "../EmergencyRoomApi";
@@ -30,6 +31,11 @@ export function physicians(from: number, to: number): Physician[] {
  */
 export function showPhysicians({ hospitals = [done(HOSPITAL_LIST)] }: { hospitals?: Answer[] } = {}) {
   return renderList(<PhysiciansList />, PHYSICIANS, (fake) => fake.answer("GET", HOSPITALS, ...hospitals));
+}
+
+/** Something changed the physicians: the list on screen loads its page again. */
+export async function refreshPhysicians(view: ListView) {
+  await act(() => view.queryClient.invalidateQueries({ queryKey: emergencyRoomKeys.physiciansAll() }));
 }
 
 // Entries a save may mark stale or empty; the list on screen reloads instead, so it is counted by its requests.
