@@ -49,12 +49,7 @@ export function EmergencyRoomsList() {
       headingAboveList
       title={t("organization.emergencyRooms.title")}
       finder={{ kind: "search", placeholder: t("organization.emergencyRooms.search"), onSearch: search }}
-      actions={
-        <>
-          <ExportControl plan={exportPlan} />
-          <CreateEmergencyRoomDialog />
-        </>
-      }
+      actions={[<ExportControl key="export" plan={exportPlan} />, <CreateEmergencyRoomDialog key="create" />]}
       list={list}
       rows={list.data?.rooms ?? NO_ROOMS}
       idOf={roomId}

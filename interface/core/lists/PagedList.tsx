@@ -1,4 +1,4 @@
-import { useMemo, useRef, type ReactNode, type RefObject } from "react";
+import { useMemo, useRef, type ReactElement, type ReactNode, type RefObject } from "react";
 import {
   buildTableModel,
   ConfirmDialog,
@@ -8,7 +8,6 @@ import {
   useRowDialog,
   type DataTableColumn,
 } from "../../kit/controls";
-import { mergeClasses } from "../../kit/theme/mergeClasses";
 import type { Pagination } from "../api/envelope";
 import { useShortcut } from "../shortcuts";
 import { useFailedLoadNotice, useOutageNotice } from "./failedLoad";
@@ -43,8 +42,8 @@ export interface ListDeletion<Row> {
 export interface PagedListProps<Row> {
   title: string;
   finder: ListFinder;
-  /** Beside the finder: the export and create buttons. */
-  actions: ReactNode;
+  /** Beside the finder: the export and create buttons, each with its key. */
+  actions: readonly ReactElement[];
   list: PagedListTableProps["list"];
   rows: readonly Row[];
   /**
@@ -144,7 +143,11 @@ export function PagedList<Row>({
   const column = (
     <div ref={listArea} className="mx-auto flex w-full max-w-[64rem] flex-col gap-4">
       {!headingAboveList && headingRow}
-      <div className={mergeClasses("flex items-center justify-between gap-4", byFilters && "flex-wrap")}>
+      <div
+        className={
+          byFilters ? "flex flex-wrap items-center justify-between gap-4" : "flex items-center justify-between gap-4"
+        }
+      >
         {finder.kind === "search" ? (
           <SearchBox
             inputRef={searchField}
@@ -155,7 +158,8 @@ export function PagedList<Row>({
         ) : (
           finder.filters
         )}
-        <div className="flex items-center gap-3">{actions}</div>
+        {/* Several buttons keep together at the row's end. */}
+        {actions.length === 1 ? actions[0] : <div className="flex items-center gap-3">{actions}</div>}
       </div>
       <PagedListTable
         list={list}

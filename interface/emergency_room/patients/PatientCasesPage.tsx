@@ -81,7 +81,7 @@ export function PatientCasesPage() {
         ),
         firstFilter: statusFilterField,
       }}
-      actions={<ExportControl plan={exportPlan} />}
+      actions={[<ExportControl key="export" plan={exportPlan} />]}
       list={list}
       rows={rows}
       idOf={caseId}

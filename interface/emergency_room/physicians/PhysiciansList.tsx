@@ -41,12 +41,7 @@ export function PhysiciansList() {
     <PagedList
       title={t("er.physicians.title")}
       finder={{ kind: "search", placeholder: t("er.physicians.search.placeholder"), onSearch: search }}
-      actions={
-        <>
-          <ExportControl plan={exportPlan} />
-          <CreatePhysicianDialog />
-        </>
-      }
+      actions={[<ExportControl key="export" plan={exportPlan} />, <CreatePhysicianDialog key="create" />]}
       list={list}
       rows={list.data?.rows ?? NO_PHYSICIANS}
       idOf={physicianId}
