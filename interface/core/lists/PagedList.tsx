@@ -111,7 +111,7 @@ export function PagedList<Row>({
 
   const rowIds = useMemo(() => rows.map((row) => String(idOf(row))), [rows, idOf]);
   const listArea = useRef<HTMLDivElement>(null);
-  // Filters keep their choice when the list empties, so the focus has nowhere in them to go back to.
+  // A list found by filters has no search box to go back to: an emptied one leaves the focus on its heading.
   const whenEmpty: RefObject<HTMLElement | null> = byFilters ? heading : searchField;
   const { follow: followDeletion, onConfirmationClosed } = useFocusAfterDeletion(rowIds, listArea, whenEmpty);
 
