@@ -476,6 +476,48 @@ describe("the emergency-room accounts in Chromium against the local service", ()
     await chooseLanguage("en");
   });
 
+  it("keep the rows marked as not current when a refresh fails, until one succeeds, in Arabic", async () => {
+    const hospitals = await call<{ id: number }[]>("GET", "/api/organization/hospitals/names", organizationToken);
+    const outage = { userName: "e2e-outage", password: BULK_PASSWORD };
+    const created = await call("POST", "/api/organization/emergency-rooms", organizationToken, {
+      standardTypeId: 1,
+      ...outage,
+      hospitalId: hospitals.body.data[0].id,
+      latitude: 24.7,
+      longitude: 46.7,
+    });
+    expect(created.status).toBe(201);
+    await openList("ar");
+    await search(outage.userName);
+    await eventually(userNamesShown).toEqual([outage.userName]);
+    const notCurrent = page.getByRole("status").filter({ hasText: "القائمة غير محدّثة: تعذّر تحديثها" });
+    expect(await notCurrent.count()).toBe(0);
+
+    // The delete itself goes through; the reload after it is refused, so the row it removed stays shown.
+    const isList = (url: URL) => url.pathname === "/api/organization/emergency-rooms";
+    const refuse = (route: Route) =>
+      route.request().method() === "GET" ? route.abort("connectionrefused") : route.fallback();
+    await page.route(isList, refuse);
+    try {
+      await page.getByRole("button", { name: `حذف غرفة الطوارئ ${outage.userName}` }).click();
+      await page.getByRole("alertdialog").getByRole("button", { name: "حذف غرفة الطوارئ" }).click();
+      await toasts().filter({ hasText: "تم حذف غرفة الطوارئ بنجاح" }).waitFor();
+      await notCurrent.waitFor();
+      expect(await userNamesShown()).toEqual([outage.userName]);
+      expect(await page.getByRole("alert").count()).toBe(0);
+      await saveScreenshot(page, "organization-rooms-list-not-current-ar");
+      await expectNoAxeViolations(page, "the accounts list marked not current, in Arabic");
+    } finally {
+      await page.unroute(isList, refuse);
+    }
+    expect(await roomNamed(outage.userName)).toBeUndefined();
+    // Another search loads afresh and succeeds: the list is current again.
+    await search("e2e-outag");
+    await eventually(bodyRows).toEqual([["لا توجد نتائج"]]);
+    expect(await notCurrent.count()).toBe(0);
+    await chooseLanguage("en");
+  });
+
   it("say in words why the list could not be loaded, in Arabic", async () => {
     const isList = (url: URL) => url.pathname === "/api/organization/emergency-rooms";
     const refuse = (route: Route) => route.fulfill({ status: 400, contentType: "application/json", body: "{}" });

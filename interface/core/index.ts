@@ -18,8 +18,13 @@ export { useAuth } from "./auth/useAuth";
 export { homePathForRole, loginPathForRole, mustRedirect, roleForPath } from "./auth/accessRules";
 export { OrganizationFrame } from "./frames/OrganizationFrame";
 export { EmergencyRoomFrame } from "./frames/EmergencyRoomFrame";
-export { failedLoadOf, useFailedLoadNotice, useOutageNotice } from "./lists/failedLoad";
-export { PagedListTable, type PagedListTableProps } from "./lists/PagedListTable";
+export {
+  PagedList,
+  type ListDeletion,
+  type ListFinder,
+  type ListRowActions,
+  type PagedListProps,
+} from "./lists/PagedList";
 export { useShortcut } from "./shortcuts";
 export { accountFileName, accountTitle, signedInAccount, useSignedInAccount } from "./accounts/accountNames";
 export { AccountPrintHeading } from "./accounts/AccountPrintHeading";

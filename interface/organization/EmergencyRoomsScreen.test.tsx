@@ -1,12 +1,20 @@
-import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
-import { act, render, screen, waitFor, within } from "@testing-library/react";
-import userEvent from "@testing-library/user-event";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { envelope, fakeService, page, refused, type Answer } from "../core/api/fakeService.testkit";
+import { act, screen, waitFor, within } from "@testing-library/react";
+import { describe, expect, it, vi } from "vitest";
+import { envelope, page, refused, type Answer } from "../core/api/fakeService.testkit";
+import {
+  bodyRows,
+  done,
+  heldBack,
+  listQueries,
+  namesShown,
+  resetAroundEachTest,
+  type ListView,
+  type Reply,
+} from "../core/lists/listFixture.testkit";
 import { changeLanguage } from "../kit/localization";
 import { showErrorText, showErrorToast, showSuccessToast } from "../kit/notifications";
 import type { EditEmergencyRoomDialogProps } from "./accounts";
-import { EmergencyRoomsList } from "./EmergencyRoomsScreen";
+import { refreshEmergencyRooms, room, rooms, ROOMS, showEmergencyRooms } from "./emergencyRoomFixture.testkit";
 import { organizationKeys } from "./api";
 
 vi.mock("../kit/notifications", async (importOriginal) => ({
@@ -23,89 +31,15 @@ vi.mock("./accounts", () => ({
     open ? <div role="dialog" aria-label="edit" data-room={JSON.stringify(room)} /> : null,
 }));
 
-const ROOMS = "/api/organization/emergency-rooms";
+resetAroundEachTest(showErrorToast, showErrorText, showSuccessToast);
 
-interface RoomFixture {
-  id: number;
-  userName: string;
-  type?: { en?: string; ar?: string };
-  hospital?: { en?: string; ar?: string } | null;
-  latitude?: number | string;
-}
+const show = showEmergencyRooms;
 
-function translations(names: { en?: string; ar?: string }) {
-  return Object.entries(names).map(([language, name]) => ({ language, name }));
-}
-
-function room({ id, userName, type = { en: "General", ar: "عامة" }, hospital, latitude = 24.7 }: RoomFixture) {
-  return {
-    id,
-    userName,
-    standardTypeId: 1,
-    standardType: { translations: translations(type) },
-    hospitalId: 3,
-    ...(hospital === undefined ? {} : { hospital: hospital && { translations: translations(hospital) } }),
-    latitude,
-    longitude: "46.6753",
-  };
-}
-
-function rooms(from: number, to: number) {
-  const list = [];
-  for (let id = from; id <= to; id += 1) list.push(room({ id, userName: `er-${id}`, hospital: { en: "North" } }));
-  return list;
-}
-
-let service: ReturnType<typeof fakeService>;
-let queryClient: QueryClient;
-
-function show() {
-  // Retries keep the screen's count (one) but not the second's wait.
-  queryClient = new QueryClient({ defaultOptions: { queries: { retryDelay: 0 } } });
-  const user = userEvent.setup();
-  render(
-    <QueryClientProvider client={queryClient}>
-      <EmergencyRoomsList />
-    </QueryClientProvider>,
-  );
-  return user;
-}
-
-function listQueries() {
-  return service.requestsTo(ROOMS).map((request) => new URL(request.url).search);
-}
-
-function bodyRows() {
-  const [, body] = within(screen.getByRole("table")).getAllByRole("rowgroup");
-  return within(body)
-    .getAllByRole("row")
-    .map((row) =>
-      within(row)
-        .queryAllByRole("cell")
-        .map((cell) => cell.textContent),
-    );
-}
-
-async function rowsShown(userNames: string[]) {
-  await waitFor(() => expect(bodyRows().map((cells) => cells[1])).toEqual(userNames));
-}
-
-beforeEach(async () => {
-  await act(() => changeLanguage("en"));
-  service = fakeService();
-  vi.mocked(showErrorToast).mockClear();
-  vi.mocked(showErrorText).mockClear();
-  vi.mocked(showSuccessToast).mockClear();
-});
-afterEach(() => {
-  queryClient.clear();
-  vi.unstubAllGlobals();
-});
+const rowsShown = (userNames: string[]) => namesShown(userNames, 1);
 
 describe("the accounts list loads its pages", () => {
   it("shows page 1 of the first answer with its columns and a summary", async () => {
-    service.answer("GET", ROOMS, page(rooms(1, 10), 3, 25));
-    show();
+    const shown = show(page(rooms(1, 10), 3, 25));
     expect(bodyRows()).toEqual([["Loading..."]]);
     expect(screen.queryByRole("button", { name: "Next page" })).toBeNull();
     await rowsShown(rooms(1, 10).map((r) => r.userName));
@@ -117,10 +51,10 @@ describe("the accounts list loads its pages", () => {
       "Actions",
     ]);
     expect(screen.getByText("Showing 1 to 10 of 25 items")).toBeInTheDocument();
-    expect(listQueries()).toEqual(["?page=1&limit=10"]);
+    expect(listQueries(shown)).toEqual(["?page=1&limit=10"]);
   });
 
-  type Steps = (user: ReturnType<typeof userEvent.setup>) => Promise<void>;
+  type Steps = (user: ListView["user"]) => Promise<void>;
   const searchBox = () => screen.getByRole("textbox", { name: "Search emergency rooms..." });
   const goToPage3: Steps = async (user) => {
     await user.click(await screen.findByRole("button", { name: "Go to page 3" }));
@@ -158,16 +92,14 @@ describe("the accounts list loads its pages", () => {
       ["?page=1&limit=10", "?page=1&limit=10", "?page=1&limit=10&userName=a", "?page=1&limit=10&userName=a"],
     ],
   ])("%s", async (_name, answers, steps, queries) => {
-    service.answer("GET", ROOMS, ...answers);
-    const user = show();
+    const shown = show(...answers);
     await rowsShown(rooms(1, 10).map((r) => r.userName));
-    await steps(user);
-    await waitFor(() => expect(listQueries()).toEqual(queries));
+    await steps(shown.user);
+    await waitFor(() => expect(listQueries(shown)).toEqual(queries));
   });
 
   it("hides the page buttons when the list has one page or none", async () => {
-    service.answer("GET", ROOMS, page(rooms(1, 3), 1, 3), page([], 0, 0));
-    const user = show();
+    const { user } = show(page(rooms(1, 3), 1, 3), page([], 0, 0));
     await rowsShown(["er-1", "er-2", "er-3"]);
     expect(screen.queryByRole("button", { name: "Next page" })).toBeNull();
     await user.type(screen.getByRole("textbox"), "z");
@@ -178,8 +110,7 @@ describe("the accounts list loads its pages", () => {
 
 describe("the accounts list when a load fails", () => {
   it("says why on a failed first load, not that there are no results, and tells once per failed load", async () => {
-    service.answer("GET", ROOMS, refused("Service is busy"), refused("Service is busy"));
-    show();
+    show(refused("Service is busy"), refused("Service is busy"));
     await waitFor(() => expect(screen.getByRole("alert")).toHaveTextContent("An error occurred: Service is busy"));
     expect(bodyRows()).toEqual([["An error occurred: Service is busy"]]);
     expect(screen.getByRole("alert").closest("td")).toHaveAttribute("colspan", "4");
@@ -189,30 +120,29 @@ describe("the accounts list when a load fails", () => {
     expect(showErrorText).toHaveBeenCalledExactlyOnceWith("Error: Service is busy");
   });
 
-  it("keeps the rows last loaded when a refresh fails", async () => {
-    service.answer("GET", ROOMS, page(rooms(1, 2), 1, 2), refused("Service is busy"), refused("Service is busy"));
-    show();
+  it("keeps the rows last loaded when a refresh fails, marked as not current", async () => {
+    const shown = show(page(rooms(1, 2), 1, 2), refused("Service is busy"), refused("Service is busy"));
     await rowsShown(["er-1", "er-2"]);
-    await act(() => queryClient.invalidateQueries({ queryKey: ["emergencyRooms"] }));
+    expect(screen.queryByRole("status")).toBeNull();
+    await refreshEmergencyRooms(shown);
     await waitFor(() => expect(showErrorText).toHaveBeenCalledExactlyOnceWith("Error: Service is busy"));
-    expect(listQueries()).toHaveLength(3);
+    expect(listQueries(shown)).toHaveLength(3);
     expect(bodyRows().map((cells) => cells[1])).toEqual(["er-1", "er-2"]);
+    expect(screen.getByRole("status")).toHaveTextContent("Not current: the list could not be refreshed");
     expect(screen.queryByRole("alert")).toBeNull();
   });
 });
 
 describe("the accounts list stays inside the list", () => {
   it("steps back to the last page when an answer ends before the current page, never saying 21 to 20 of 20", async () => {
-    service.answer(
-      "GET",
-      ROOMS,
+    const shown = show(
       page(rooms(1, 10), 3, 21),
       page(rooms(21, 21), 3, 21),
       page([], 2, 20),
       page(rooms(11, 20), 2, 20),
     );
-    service.answer("DELETE", `${ROOMS}/21`, { status: 200, body: envelope({ id: 21 }) });
-    const user = show();
+    shown.service.answer("DELETE", `${ROOMS}/21`, done({ id: 21 }));
+    const { user } = shown;
     await user.click(await screen.findByRole("button", { name: "Go to page 3" }));
     await rowsShown(["er-21"]);
 
@@ -228,7 +158,12 @@ describe("the accounts list stays inside the list", () => {
     await rowsShown(rooms(11, 20).map((r) => r.userName));
     observer.disconnect();
 
-    expect(listQueries()).toEqual(["?page=1&limit=10", "?page=3&limit=10", "?page=3&limit=10", "?page=2&limit=10"]);
+    expect(listQueries(shown)).toEqual([
+      "?page=1&limit=10",
+      "?page=3&limit=10",
+      "?page=3&limit=10",
+      "?page=2&limit=10",
+    ]);
     expect(screen.getByRole("button", { name: "Go to page 2" })).toHaveAttribute("aria-current", "page");
     expect(screen.getByText("Showing 11 to 20 of 20 items")).toBeInTheDocument();
     expect(summaries).toEqual([]);
@@ -237,18 +172,13 @@ describe("the accounts list stays inside the list", () => {
 
 describe("deleting an account", () => {
   async function listWithTwoRooms() {
-    service.answer(
-      "GET",
-      ROOMS,
-      page([room({ id: 7, userName: "er-north" }), room({ id: 8, userName: "er-south" })], 1, 2),
-    );
-    const user = show();
+    const shown = show(page([room({ id: 7, userName: "er-north" }), room({ id: 8, userName: "er-south" })], 1, 2));
     await rowsShown(["er-north", "er-south"]);
-    return user;
+    return shown;
   }
 
   it("asks first, naming the account and what goes with it, and deletes nothing on Cancel", async () => {
-    const user = await listWithTwoRooms();
+    const { user, service } = await listWithTwoRooms();
     await user.click(screen.getByRole("button", { name: "Delete emergency room er-north" }));
     const dialog = screen.getByRole("alertdialog", { name: "Delete this emergency room?" });
     expect(dialog).toHaveTextContent(/"er-north" will be deleted together with all its physicians and cases/);
@@ -258,17 +188,17 @@ describe("deleting an account", () => {
   });
 
   // prettier-ignore
-  it.each<[string, Answer, string[], number, string[], string]>([
-    ["succeeds: one notice of success, the list reloads without the row, the focus on the next row", { status: 200, body: envelope({ id: 7 }) }, ["Emergency room deleted successfully"], 0, ["er-south"], "Edit emergency room er-south"],
+  it.each<[string, Reply, string[], number, string[], string]>([
+    ["succeeds: one notice of success, the list reloads without the row, the focus on the next row", done({ id: 7 }), ["Emergency room deleted successfully"], 0, ["er-south"], "Edit emergency room er-south"],
     ["fails: only the call's own notice, no reload, the row stays and has the focus back", { status: 404 }, [], 1, ["er-north", "er-south"], "Delete emergency room er-north"],
   ])("when the delete %s", async (_name, answer, successes, callNotices, remaining, focused) => {
-    const user = await listWithTwoRooms();
+    const shown = await listWithTwoRooms();
+    const { user, service, queryClient } = shown;
     // A deleted room must leave the dashboard's figures too.
     const dashboardEntry = organizationKeys.hospitalErReports("5", "ar");
     queryClient.setQueryData(dashboardEntry, envelope({ erReports: [] }));
-    let release: () => void = () => undefined;
-    const held = new Promise((resolve) => (release = () => resolve(undefined)));
-    service.answer("DELETE", `${ROOMS}/7`, typeof answer === "string" ? answer : { ...answer, after: held });
+    const held = heldBack(answer);
+    service.answer("DELETE", `${ROOMS}/7`, held.answer);
     if (successes.length > 0) service.answer("GET", ROOMS, page([room({ id: 8, userName: "er-south" })], 1, 1));
 
     await user.click(screen.getByRole("button", { name: "Delete emergency room er-north" }));
@@ -276,7 +206,7 @@ describe("deleting an account", () => {
     await waitFor(() => expect(screen.getByRole("button", { name: "Edit emergency room er-north" })).toBeDisabled());
     expect(screen.getByRole("button", { name: "Delete emergency room er-north" })).toBeDisabled();
     expect(screen.getByRole("button", { name: "Delete emergency room er-south" })).toBeEnabled();
-    release();
+    held.release();
 
     await rowsShown(remaining);
     await waitFor(() => expect(vi.mocked(showErrorToast).mock.calls.length).toBe(callNotices));
@@ -284,16 +214,16 @@ describe("deleting an account", () => {
       await waitFor(() => expect(screen.getByRole("button", { name: "Delete emergency room er-north" })).toBeEnabled());
     }
     expect(service.seen.filter((request) => request.method === "DELETE")).toHaveLength(1);
-    expect(listQueries()).toHaveLength(successes.length > 0 ? 2 : 1);
+    expect(listQueries(shown)).toHaveLength(successes.length > 0 ? 2 : 1);
     expect(vi.mocked(showSuccessToast).mock.calls.map(([text]) => text)).toEqual(successes);
     expect(queryClient.getQueryState(dashboardEntry)?.isInvalidated).toBe(successes.length > 0);
     await waitFor(() => expect(screen.getByRole("button", { name: focused })).toHaveFocus());
   });
 
   it("leaves the focus in the search box when the only account found is deleted", async () => {
-    const user = await listWithTwoRooms();
+    const { user, service } = await listWithTwoRooms();
     service.answer("GET", ROOMS, page([room({ id: 7, userName: "er-north" })], 1, 1), page([], 1, 0));
-    service.answer("DELETE", `${ROOMS}/7`, { status: 200, body: envelope({ id: 7 }) });
+    service.answer("DELETE", `${ROOMS}/7`, done({ id: 7 }));
     const search = screen.getByRole("textbox", { name: "Search emergency rooms..." });
     await user.type(search, "n");
     await rowsShown(["er-north"]);
@@ -337,16 +267,14 @@ describe("the accounts list's rows", () => {
     "show the type and hospital in %s, N/A for a missing hospital and nothing for a missing type",
     async (language, expected) => {
       await act(() => changeLanguage(language));
-      service.answer("GET", ROOMS, page(mixed, 1, 4));
-      show();
+      show(page(mixed, 1, 4));
       await waitFor(() => expect(bodyRows().map((cells) => cells.slice(0, 3))).toEqual(expected));
     },
   );
 
   it("align right in Arabic and name their icon buttons in the interface language", async () => {
     await act(() => changeLanguage("ar"));
-    service.answer("GET", ROOMS, page(mixed.slice(0, 1), 1, 1));
-    show();
+    show(page(mixed.slice(0, 1), 1, 1));
     const edit = await screen.findByRole("button", { name: "تعديل غرفة الطوارئ er-a" });
     expect(screen.getByRole("button", { name: "حذف غرفة الطوارئ er-a" })).toBeInTheDocument();
     expect(screen.getByRole("table")).toHaveAttribute("dir", "rtl");
@@ -355,8 +283,7 @@ describe("the accounts list's rows", () => {
   });
 
   it("hand the pencil's row to the edit dialog with its coordinates as numbers", async () => {
-    service.answer("GET", ROOMS, page([room({ id: 5, userName: "er-e", latitude: "24.7136" })], 1, 1));
-    const user = show();
+    const { user } = show(page([room({ id: 5, userName: "er-e", latitude: "24.7136" })], 1, 1));
     await user.click(await screen.findByRole("button", { name: "Edit emergency room er-e" }));
     const handed = JSON.parse(screen.getByRole("dialog", { name: "edit" }).getAttribute("data-room") ?? "{}");
     expect(handed).toMatchObject({ id: 5, standardTypeId: 1, hospitalId: 3, latitude: 24.7136, longitude: 46.6753 });

@@ -1,4 +1,4 @@
-import { nameInLanguage } from "../core";
+import { nameInLanguage, type ListRowActions } from "../core";
 import { RowActions, type DataTableColumn } from "../kit/controls";
 import type { EmergencyRoomPage } from "./api";
 
@@ -16,17 +16,10 @@ export function hospitalNameOf(room: EmergencyRoomRow, language: string): string
   return nameInLanguage(room.hospital, language) ?? "N/A";
 }
 
-export interface RowActions {
-  onEdit: (room: EmergencyRoomRow) => void;
-  onDelete: (room: EmergencyRoomRow) => void;
-  /** A row whose delete is running: its buttons wait for the answer. */
-  isDeleting: (room: EmergencyRoomRow) => boolean;
-}
-
 export function emergencyRoomColumns(
   t: Translate,
   language: string,
-  actions: RowActions,
+  actions: ListRowActions<EmergencyRoomRow>,
 ): DataTableColumn<EmergencyRoomRow>[] {
   return [
     { id: "name", header: t("organization.emergencyRooms.table.name"), cell: (room) => typeNameOf(room, language) },

@@ -5,19 +5,16 @@ import { useSessionStore } from "../../core/session";
 import { changeLanguage } from "../../kit/localization";
 import { showErrorText, showErrorToast, showSuccessToast } from "../../kit/notifications";
 import type { EmergencyCase } from "../api";
+import { bodyRows, listQueries, namesShown, type ListView } from "../../core/lists/listFixture.testkit";
 import {
-  bodyRows,
   cases,
   emergencyCase,
-  listQueries,
-  namesShown,
   poll,
   pollPeriods,
   resetAroundEachTest,
   showCases,
   showCasesSignedIn,
   showCasesWithShortcuts,
-  type CasesView,
 } from "./caseFixture.testkit";
 
 vi.mock("../../kit/notifications", async (importOriginal) => ({
@@ -31,12 +28,12 @@ resetAroundEachTest(showErrorToast, showErrorText, showSuccessToast);
 
 const namesOf = (list: EmergencyCase[]) => list.map((c) => `${c.patient?.translations[0].firstName} Haddad`);
 
-async function choose(shown: CasesView, select: string, option: string) {
+async function choose(shown: ListView, select: string, option: string) {
   await shown.user.click(screen.getByRole("combobox", { name: select }));
   await shown.user.click(await screen.findByRole("option", { name: option }));
 }
 
-async function optionsOf(shown: CasesView, select: string) {
+async function optionsOf(shown: ListView, select: string) {
   await shown.user.click(screen.getByRole("combobox", { name: select }));
   const options = (await screen.findAllByRole("option")).map((option) => option.textContent);
   await shown.user.keyboard("{Escape}");

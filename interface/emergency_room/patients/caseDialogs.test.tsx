@@ -5,22 +5,24 @@ import { changeLanguage } from "../../kit/localization";
 import { showErrorText, showErrorToast, showSuccessToast } from "../../kit/notifications";
 import { emergencyRoomKeys, invalidateAfter, type EmergencyCase } from "../api";
 
-type Reply = Exclude<Answer, string>;
 import {
   bodyRows,
-  CASES,
   done,
-  emergencyCase,
   heldBack,
   listQueries,
   namesShown,
+  writes,
+  type ListView,
+  type Reply,
+} from "../../core/lists/listFixture.testkit";
+import {
+  CASES,
+  emergencyCase,
   poll,
   resetAroundEachTest,
   showCases,
   SPECIALIST_LIST,
   SPECIALISTS,
-  writes,
-  type CasesView,
 } from "./caseFixture.testkit";
 
 vi.mock("../../kit/notifications", async (importOriginal) => ({
@@ -59,7 +61,7 @@ async function listOf(rows: EmergencyCase[], ...later: Answer[]) {
   return view;
 }
 
-function staleEntries(shown: CasesView) {
+function staleEntries(shown: ListView) {
   return Object.entries(OTHER_ENTRIES)
     .filter(([, key]) => shown.queryClient.getQueryState(key)?.isInvalidated)
     .map(([name]) => name);
@@ -69,24 +71,24 @@ const dialog = () => screen.getByRole("dialog");
 const combobox = (label: string) => within(dialog()).getByRole("combobox", { name: label });
 const queueField = () => within(dialog()).getByLabelText("Queue Number") as HTMLInputElement;
 
-async function openEdit(shown: CasesView, name: string, specialists: Answer = done(SPECIALIST_LIST)) {
+async function openEdit(shown: ListView, name: string, specialists: Answer = done(SPECIALIST_LIST)) {
   shown.service.answer("GET", SPECIALISTS, specialists);
   await shown.user.click(screen.getByRole("button", { name: `Edit case of ${name}` }));
   await screen.findByRole("dialog", { name: "Edit Patient Case" });
   await within(dialog()).findByRole("combobox", { name: "Case Status" });
 }
 
-async function choose(shown: CasesView, label: string, option: string) {
+async function choose(shown: ListView, label: string, option: string) {
   await shown.user.click(combobox(label));
   await shown.user.click(await screen.findByRole("option", { name: option }));
 }
 
-async function typeQueueNumber(shown: CasesView, text: string) {
+async function typeQueueNumber(shown: ListView, text: string) {
   await shown.user.clear(queueField());
   if (text) await shown.user.type(queueField(), text);
 }
 
-const submit = (shown: CasesView) => shown.user.click(within(dialog()).getByRole("button", { name: "Update Case" }));
+const submit = (shown: ListView) => shown.user.click(within(dialog()).getByRole("button", { name: "Update Case" }));
 
 describe("the case dialog opens", () => {
   it("loads the physicians only when it opens, says Loading... meanwhile, then starts from the case", async () => {
@@ -163,7 +165,7 @@ describe("the case dialog opens", () => {
 
 describe("updating a case", () => {
   // prettier-ignore
-  it.each<[string, EmergencyCase, (shown: CasesView) => Promise<void>, unknown]>([
+  it.each<[string, EmergencyCase, (shown: ListView) => Promise<void>, unknown]>([
     ["an awaiting case with nothing else set to Rejected sends only the status", BADR,
       (shown) => choose(shown, "Case Status", "Rejected"), { status: "REJECTED" }],
     ["a queue number given alone sends only the number", AMAL,
@@ -223,7 +225,7 @@ describe("updating a case", () => {
   });
 
   // prettier-ignore
-  it.each<[string, EmergencyCase, (shown: CasesView) => Promise<void>, string, string, (shown: CasesView) => Promise<void>]>([
+  it.each<[string, EmergencyCase, (shown: ListView) => Promise<void>, string, string, (shown: ListView) => Promise<void>]>([
     ["an untouched awaiting case is refused under the status field until a status is chosen", BADR,
       async () => undefined, "Case Status", STATUS_REFUSAL,
       (shown) => choose(shown, "Case Status", "Cancelled")],
@@ -268,7 +270,7 @@ describe("updating a case", () => {
 });
 
 describe("deleting a case", () => {
-  async function confirmFor(shown: CasesView, name: string) {
+  async function confirmFor(shown: ListView, name: string) {
     await shown.user.click(screen.getByRole("button", { name: `Delete case of ${name}` }));
     return screen.findByRole("alertdialog", { name: "Delete this case?" });
   }

@@ -1,37 +1,30 @@
-import { timeoutManager, type QueryClient } from "@tanstack/react-query";
-import { act, screen, waitFor, within } from "@testing-library/react";
+import { timeoutManager } from "@tanstack/react-query";
+import { act } from "@testing-library/react";
 import type { ReactNode } from "react";
 import { MemoryRouter, Route, Routes } from "react-router";
-import { afterEach, beforeEach, expect, vi } from "vitest";
+import { afterEach, vi } from "vitest";
 import { emergencyRoomClient, organizationClient } from "../../core/api/areas";
-import { BASE, envelope, type Answer } from "../../core/api/fakeService.testkit";
-import { renderWithService, type FakeService } from "../../core/api/renderWithService.testkit";
+import { BASE, type Answer } from "../../core/api/fakeService.testkit";
+import type { FakeService } from "../../core/api/renderWithService.testkit";
 import { AuthNavigator } from "../../core/auth/AuthNavigator";
 import { AuthProvider } from "../../core/auth/AuthProvider";
 import { AuthService } from "../../core/auth/AuthService";
 import { useAuth } from "../../core/auth/useAuth";
 import { useSessionStore } from "../../core/session";
+import {
+  done,
+  HOSPITAL_LIST,
+  renderList,
+  resetAroundEachTest as resetAroundEachListTest,
+} from "../../core/lists/listFixture.testkit";
 import { ShortcutsProvider } from "../../core/shortcuts";
-import { changeLanguage } from "../../kit/localization";
-import { stopWatchingArrivals } from "../arrivals/runningWatch";
 import type { EmergencyCase } from "../api";
+import { stopWatchingArrivals } from "../arrivals/runningWatch";
 import { PatientCasesPage } from "./PatientCasesPage";
 
 export const CASES = "/api/emergency-room/emergency-cases";
 export const HOSPITALS = "/api/emergency-room/hospitals";
 export const SPECIALISTS = "/api/emergency-room/physicians/names";
-
-export const HOSPITAL_LIST = [
-  {
-    id: 2,
-    name: "Central Hospital",
-    translations: [
-      { language: "en", name: "Central Hospital" },
-      { language: "ar", name: "المستشفى المركزي" },
-    ],
-  },
-  { id: 3, name: "East Clinic", translations: [{ language: "en", name: "East Clinic" }] },
-];
 
 export const SPECIALIST_LIST = [
   { id: 4, drName: "Dr. Salem", specialtyName: "Cardiology" },
@@ -66,17 +59,6 @@ export function cases(from: number, to: number): EmergencyCase[] {
   const list: EmergencyCase[] = [];
   for (let id = from; id <= to; id += 1) list.push(emergencyCase(id, `Patient${id}`));
   return list;
-}
-
-type Reply = Exclude<Answer, string>;
-
-export const done = (data: unknown = { id: 1 }): Reply => ({ status: 200, body: envelope(data) });
-
-/** The answer, held back until `release` is called, as a slow service holds it. */
-export function heldBack(answer: Reply) {
-  let release: () => void = () => undefined;
-  const after = new Promise((resolve) => (release = () => resolve(undefined)));
-  return { answer: { ...answer, after }, release: () => release() };
 }
 
 // The list's 20 s refresh runs on a clock the tests turn by hand; every other timer is real.
@@ -116,10 +98,9 @@ function signInEmergencyRoom() {
   });
 }
 
-// Retries as the application has them (one), without the second's wait.
 function renderAt(routes: ReactNode, prepare: (service: FakeService) => void, wrap = (tree: ReactNode) => tree) {
   signInEmergencyRoom();
-  const view = renderWithService(
+  return renderList(
     wrap(
       <MemoryRouter initialEntries={["/er/patients"]}>
         <AuthNavigator />
@@ -129,10 +110,9 @@ function renderAt(routes: ReactNode, prepare: (service: FakeService) => void, wr
         </Routes>
       </MemoryRouter>,
     ),
-    { queries: { retry: 1, retryDelay: 0, staleTime: 300_000, refetchOnWindowFocus: false }, prepare },
+    CASES,
+    prepare,
   );
-  lastCache = view.queryClient;
-  return view;
 }
 
 /**
@@ -145,8 +125,6 @@ export function showCases(...answers: Answer[]) {
     service.answer("GET", CASES, ...answers);
   });
 }
-
-export type CasesView = ReturnType<typeof showCases>;
 
 /** The case list inside the workspace's shortcut keys, as its frame holds it. */
 export function showCasesWithShortcuts(...answers: Answer[]) {
@@ -210,48 +188,14 @@ export function showCasesSignedIn(...answers: Answer[]) {
   );
 }
 
-let lastCache: QueryClient | undefined;
-
 /**
- * What each case list test starts and ends with: English, the file's notice mocks emptied, and the
- * last list's cache, scripted service and session gone. Call it once at the top of the file.
+ * What each case list test starts and ends with: the list's own, and no refresh period or session
+ * left running. Call it once at the top of the file.
  */
 export function resetAroundEachTest(...noticeMocks: ((...args: never[]) => unknown)[]) {
-  beforeEach(async () => {
-    await act(() => changeLanguage("en"));
-    for (const notice of noticeMocks) vi.mocked(notice).mockClear();
-  });
+  resetAroundEachListTest(...noticeMocks);
   afterEach(() => {
-    lastCache?.clear();
-    lastCache = undefined;
     pollers.clear();
     useSessionStore.getState().clearAuth();
-    vi.unstubAllGlobals();
   });
-}
-
-export function listQueries(view: CasesView) {
-  return view.service.requestsTo(CASES).map((request) => new URL(request.url).search);
-}
-
-export function bodyRows() {
-  // An open dialog hides the page from the accessibility tree; the rows are still there to read.
-  const [, body] = within(screen.getByRole("table", { hidden: true })).getAllByRole("rowgroup", { hidden: true });
-  return within(body)
-    .getAllByRole("row", { hidden: true })
-    .map((row) =>
-      within(row)
-        .queryAllByRole("cell", { hidden: true })
-        .map((cell) => cell.textContent),
-    );
-}
-
-export async function namesShown(names: string[]) {
-  await waitFor(() => expect(bodyRows().map((cells) => cells[0])).toEqual(names));
-}
-
-export function writes(view: CasesView, method: string) {
-  return view.service.seen
-    .filter((request) => request.method === method)
-    .map((request) => ({ path: request.path, body: request.body ? (JSON.parse(request.body) as unknown) : undefined }));
 }

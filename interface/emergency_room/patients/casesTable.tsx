@@ -1,3 +1,4 @@
+import type { ListRowActions } from "../../core";
 import { Badge, RowActions, type DataTableColumn } from "../../kit/controls";
 import { useTranslation } from "../../kit/localization";
 import { caseCells, caseStatusBadge, type CaseCells } from "../caseCells";
@@ -41,13 +42,6 @@ export function caseRows(cases: readonly EmergencyCase[], language: string, toda
   });
 }
 
-export interface CaseRowActions {
-  onEdit: (row: CaseRow) => void;
-  onDelete: (row: CaseRow) => void;
-  /** A row whose delete is running: its buttons wait for the answer. */
-  isDeleting: (row: CaseRow) => boolean;
-}
-
 function textColumn(
   t: Translate,
   id: keyof CaseCells,
@@ -79,7 +73,7 @@ function NameCell({ row, isNew }: { row: CaseRow; isNew: boolean }) {
 
 export function caseColumns(
   t: Translate,
-  actions: CaseRowActions,
+  actions: ListRowActions<CaseRow>,
   isNewArrival: (id: number) => boolean = () => false,
 ): DataTableColumn<CaseRow>[] {
   return [

@@ -3,21 +3,25 @@ import { describe, expect, it, vi } from "vitest";
 import { page, refused, type Answer } from "../../core/api/fakeService.testkit";
 import { changeLanguage } from "../../kit/localization";
 import { showErrorText, showErrorToast, showSuccessToast } from "../../kit/notifications";
-import { emergencyRoomKeys } from "../api";
 import {
   bodyRows,
   done,
-  fillOtherEntries,
+  heldBack,
   listQueries,
   namesShown,
+  resetAroundEachTest,
+  writes,
+  type ListView,
+  type Reply,
+} from "../../core/lists/listFixture.testkit";
+import {
+  fillOtherEntries,
   physician,
   physicians,
   PHYSICIANS,
-  resetAroundEachTest,
+  refreshPhysicians,
   showPhysicians,
   staleEntries,
-  writes,
-  type PhysiciansView,
 } from "./physicianFixture.testkit";
 
 vi.mock("../../kit/notifications", async (importOriginal) => ({
@@ -54,7 +58,7 @@ describe("the physicians list loads its pages", () => {
     expect(listQueries(shown)).toEqual(["?page=1&limit=10"]);
   });
 
-  type Steps = (view: PhysiciansView) => Promise<void>;
+  type Steps = (view: ListView) => Promise<void>;
   const goToPage3: Steps = async ({ user }) => {
     await user.click(await screen.findByRole("button", { name: "Go to page 3" }));
     await screen.findByText("Showing 21 to 25 of 25 items");
@@ -134,13 +138,13 @@ describe("the physicians list when a load fails", () => {
     await namesShown(["Dr. 1", "Dr. 2"]);
     expect(screen.queryByRole("status")).toBeNull();
 
-    await act(() => shown.queryClient.invalidateQueries({ queryKey: emergencyRoomKeys.physiciansAll() }));
+    await refreshPhysicians(shown);
     await waitFor(() => expect(showErrorText).toHaveBeenCalledExactlyOnceWith("Service is busy"));
     expect(bodyRows().map((cells) => cells[0])).toEqual(["Dr. 1", "Dr. 2"]);
     expect(screen.getByRole("status")).toHaveTextContent("Not current: the list could not be refreshed");
     expect(screen.queryByRole("alert")).toBeNull();
 
-    await act(() => shown.queryClient.invalidateQueries({ queryKey: emergencyRoomKeys.physiciansAll() }));
+    await refreshPhysicians(shown);
     await namesShown(["Dr. 1", "Dr. 2", "Dr. 3"]);
     expect(screen.queryByRole("status")).toBeNull();
     expect(listQueries(shown)).toHaveLength(4);
@@ -201,7 +205,7 @@ describe("deleting a physician", () => {
   });
 
   // prettier-ignore
-  it.each<[string, Answer, string[], number, string[], string[], string]>([
+  it.each<[string, Reply, string[], number, string[], string[], string]>([
     [
       "succeeds: its notice, the list reloaded without the row, the choices emptied and the figures marked stale, the focus on the next row",
       done({ id: 7 }), ["Physician deleted successfully"], 0, ["Dr. Huda"],
@@ -211,9 +215,8 @@ describe("deleting a physician", () => {
       ["Dr. Salem", "Dr. Huda"], [], "Delete physician Dr. Salem"],
   ])("when the delete %s", async (_name, answer, successes, callNotices, remaining, stale, focused) => {
     const shown = await listWithTwo();
-    let release: () => void = () => undefined;
-    const held = new Promise((resolve) => (release = () => resolve(undefined)));
-    shown.service.answer("DELETE", `${PHYSICIANS}/7`, typeof answer === "string" ? answer : { ...answer, after: held });
+    const held = heldBack(answer);
+    shown.service.answer("DELETE", `${PHYSICIANS}/7`, held.answer);
     if (successes.length > 0) shown.service.answer("GET", PHYSICIANS, page([physician(8, "Dr. Huda")], 1, 1));
 
     await shown.user.click(screen.getByRole("button", { name: "Delete physician Dr. Salem" }));
@@ -221,7 +224,7 @@ describe("deleting a physician", () => {
     await waitFor(() => expect(screen.getByRole("button", { name: "Edit physician Dr. Salem" })).toBeDisabled());
     expect(screen.getByRole("button", { name: "Delete physician Dr. Salem" })).toBeDisabled();
     expect(screen.getByRole("button", { name: "Delete physician Dr. Huda" })).toBeEnabled();
-    release();
+    held.release();
 
     await namesShown(remaining);
     await waitFor(() => expect(vi.mocked(showErrorToast).mock.calls.length).toBe(callNotices));

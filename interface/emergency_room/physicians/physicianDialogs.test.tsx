@@ -6,17 +6,19 @@ import { showErrorText, showErrorToast, showSuccessToast } from "../../kit/notif
 import { emergencyRoomKeys, type Physician } from "../api";
 import {
   done,
-  fillOtherEntries,
   HOSPITAL_LIST,
-  HOSPITALS,
   namesShown,
+  resetAroundEachTest,
+  writes,
+  type ListView,
+} from "../../core/lists/listFixture.testkit";
+import {
+  fillOtherEntries,
+  HOSPITALS,
   physician,
   PHYSICIANS,
-  resetAroundEachTest,
   showPhysicians,
   staleEntries,
-  writes,
-  type PhysiciansView,
 } from "./physicianFixture.testkit";
 
 vi.mock("../../kit/notifications", async (importOriginal) => ({
@@ -43,22 +45,22 @@ function field(label: string) {
   return within(screen.getByRole("dialog")).getByLabelText(label) as HTMLInputElement;
 }
 
-async function typeInto(shown: PhysiciansView, label: string, text: string) {
+async function typeInto(shown: ListView, label: string, text: string) {
   await shown.user.clear(field(label));
   if (text) await shown.user.type(field(label), text);
 }
 
-async function choose(shown: PhysiciansView, label: string, option: string) {
+async function choose(shown: ListView, label: string, option: string) {
   await shown.user.click(within(screen.getByRole("dialog")).getByRole("combobox", { name: label }));
   await shown.user.click(await screen.findByRole("option", { name: option }));
 }
 
-async function openCreate(shown: PhysiciansView) {
+async function openCreate(shown: ListView) {
   await shown.user.click(await screen.findByRole("button", { name: "Create Physician" }));
   return screen.findByRole("dialog", { name: "Create New Physician" });
 }
 
-async function openEdit(shown: PhysiciansView, name: string) {
+async function openEdit(shown: ListView, name: string) {
   await shown.user.click(screen.getByRole("button", { name: `Edit physician ${name}` }));
   return screen.findByRole("dialog", { name: "Edit Physician" });
 }

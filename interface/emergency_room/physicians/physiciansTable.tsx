@@ -1,4 +1,4 @@
-import { nameInLanguage } from "../../core";
+import { nameInLanguage, type ListRowActions } from "../../core";
 import { RowActions, type DataTableColumn } from "../../kit/controls";
 import type { Physician } from "../api";
 
@@ -9,17 +9,10 @@ export function physicianHospitalName(physician: Physician, language: string): s
   return nameInLanguage(physician.hospital, language) ?? "N/A";
 }
 
-export interface PhysicianRowActions {
-  onEdit: (physician: Physician) => void;
-  onDelete: (physician: Physician) => void;
-  /** A row whose delete is running: its buttons wait for the answer. */
-  isDeleting: (physician: Physician) => boolean;
-}
-
 export function physicianColumns(
   t: Translate,
   language: string,
-  actions: PhysicianRowActions,
+  actions: ListRowActions<Physician>,
 ): DataTableColumn<Physician>[] {
   return [
     { id: "name", header: t("er.physicians.table.columns.name"), cell: (physician) => physician.drName },

@@ -35,9 +35,9 @@ function placeholders(text: string): string[] {
 }
 
 describe("the key list fixture", () => {
-  it("holds 279 distinct keys with three columns each", () => {
+  it("holds 280 distinct keys with three columns each", () => {
     expect(new Set(rows.map((row) => row.key)).size).toBe(rows.length);
-    expect(rows).toHaveLength(279);
+    expect(rows).toHaveLength(280);
     for (const row of rows) expect(row.ar, row.key).toBeTypeOf("string");
   });
 });
