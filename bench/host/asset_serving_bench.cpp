@@ -9,7 +9,7 @@
 
 namespace {
 
-void ServeEveryAsset(benchmark::State& state) {
+void serve_every_asset(benchmark::State& state) {
   const auto& table = tekrin::embedded_assets();
   std::size_t bytes = 0;
   for (auto _ : state) {
@@ -21,23 +21,23 @@ void ServeEveryAsset(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
-BENCHMARK(ServeEveryAsset)->Unit(benchmark::kMillisecond);
+BENCHMARK(serve_every_asset)->Unit(benchmark::kMillisecond);
 
-void LookupSortedTable(benchmark::State& state) {
+void lookup_sorted_table(benchmark::State& state) {
   const auto& table = tekrin::embedded_assets();
   for (auto _ : state)
     for (const auto& entry : table.entries()) benchmark::DoNotOptimize(table.find(entry.key));
 }
-BENCHMARK(LookupSortedTable);
+BENCHMARK(lookup_sorted_table);
 
-void LookupHashMap(benchmark::State& state) {
+void lookup_hash_map(benchmark::State& state) {
   const auto& table = tekrin::embedded_assets();
   std::unordered_map<std::string_view, const tekrin::AssetEntry*> map;
   for (const auto& entry : table.entries()) map.emplace(entry.key, &entry);
   for (auto _ : state)
     for (const auto& entry : table.entries()) benchmark::DoNotOptimize(map.find(entry.key));
 }
-BENCHMARK(LookupHashMap);
+BENCHMARK(lookup_hash_map);
 
 }  // namespace
 

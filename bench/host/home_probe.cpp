@@ -25,14 +25,14 @@
 namespace tekrin::platform::variant {
 namespace {
 
-enum class Mode { home, landing, sign_in };
+enum class Mode { Home, Landing, SignIn };
 
 Mode mode() {
   const char* value = g_getenv("TEKRIN_PROBE");
   const std::string name = value ? value : "home";
-  if (name == "landing") return Mode::landing;
-  if (name == "sign-in") return Mode::sign_in;
-  return Mode::home;
+  if (name == "landing") return Mode::Landing;
+  if (name == "sign-in") return Mode::SignIn;
+  return Mode::Home;
 }
 
 std::string env_or_empty(const char* name) {
@@ -154,25 +154,25 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
   GRef<JSCValue> none(jsc_value_new_null(jsc_value_get_context(message)));
   webkit_script_message_reply_return_value(reply, none.get());
   switch (probe->mode) {
-    case Mode::home: {
+    case Mode::Home: {
       // "PATH DETAILS" from the page; the time goes second so scripts find it in one place.
       const auto space = what.find(' ');
       std::printf("home %s %lld %s\n", what.substr(0, space).c_str(), now,
                   space == std::string::npos ? "" : what.substr(space + 1).c_str());
       break;
     }
-    case Mode::landing:
+    case Mode::Landing:
       std::printf("drawn %lld\n", now);
       break;
-    case Mode::sign_in:
+    case Mode::SignIn:
       std::printf("%s\n", what.c_str());
       break;
   }
   std::fflush(stdout);
-  if (probe->mode == Mode::sign_in) {
+  if (probe->mode == Mode::SignIn) {
     // A closed window tears the web view down in order, which writes its storage out.
     gtk_widget_destroy(probe->host->window);
-  } else if (probe->mode == Mode::home && g_getenv("TEKRIN_PROBE_SNAPSHOT")) {
+  } else if (probe->mode == Mode::Home && g_getenv("TEKRIN_PROBE_SNAPSHOT")) {
     webkit_web_view_get_snapshot(probe->host->view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE,
                                  nullptr, on_snapshot, nullptr);
   } else {
@@ -198,7 +198,7 @@ bool controlled_by_automation() { return false; }
 void attach(Host& host) {
   static Probe probe;
   probe = {&host, mode()};
-  const char* mode_name = probe.mode == Mode::landing ? "landing" : probe.mode == Mode::sign_in ? "sign-in" : "home";
+  const char* mode_name = probe.mode == Mode::Landing ? "landing" : probe.mode == Mode::SignIn ? "sign-in" : "home";
   const nlohmann::json account = {{"role", env_or_empty("TEKRIN_PROBE_ROLE")},
                                   {"user", env_or_empty("TEKRIN_PROBE_USER")},
                                   {"password", env_or_empty("TEKRIN_PROBE_PASSWORD")}};
@@ -212,7 +212,7 @@ void attach(Host& host) {
                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, watch);
   webkit_user_script_unref(watch);
-  if (probe.mode == Mode::landing)
+  if (probe.mode == Mode::Landing)
     host.signals.connect(host.view, "resource-load-started", G_CALLBACK(on_resource), nullptr);
 }
 

@@ -119,7 +119,7 @@ std::string_view type_from_signature(std::string_view b) {
 }
 
 std::string_view type_from_extension(std::string_view name) {
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 17> table{{
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 17> kTable{{
       {"bin", "application/octet-stream"},
       {"css", "text/css"},
       {"less", "text/css"},
@@ -141,7 +141,7 @@ std::string_view type_from_extension(std::string_view name) {
   const auto dot = name.rfind('.');
   if (dot == std::string_view::npos) return "text/html";
   const auto ext = name.substr(dot + 1);
-  for (const auto& [e, type] : table)
+  for (const auto& [e, type] : kTable)
     if (!e.empty() && e == ext) return type;
   return "text/html";
 }
@@ -197,19 +197,19 @@ std::optional<ServedAsset> serve_asset(const AssetTable& table, std::string_view
   const std::array<std::string, 4> candidates{key, key + ".html", key + "/index.html", "/index.html"};
   for (std::size_t step = 0; step < candidates.size(); ++step) {
     const auto& candidate = candidates[step];
-    if (step > 0 && log) log(LogLevel::debug, "asset " + candidates[step - 1] + " not served; trying " + candidate);
+    if (step > 0 && log) log(LogLevel::Debug, "asset " + candidates[step - 1] + " not served; trying " + candidate);
     const AssetEntry* entry = table.find(candidate);
     if (!entry) continue;
     auto body = table.decompress(*entry);
     if (!body) {
-      if (log) log(LogLevel::debug, "asset " + candidate + " failed to decompress");
+      if (log) log(LogLevel::Debug, "asset " + candidate + " failed to decompress");
       continue;
     }
     std::string type{content_type_for(name, *body)};
     return ServedAsset{std::move(*body), std::move(type), candidate};
   }
   if (log)
-    log(LogLevel::error, "cannot serve " + std::string(request_path) + ": the page /index.html is missing or damaged");
+    log(LogLevel::Error, "cannot serve " + std::string(request_path) + ": the page /index.html is missing or damaged");
   return std::nullopt;
 }
 

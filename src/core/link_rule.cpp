@@ -6,9 +6,9 @@
 namespace tekrin {
 
 bool may_open_externally(std::string_view url) {
-  static const std::regex pattern(R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)");
+  static const std::regex kPattern(R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)");
   // "." stops at line breaks, so a link with one never matches as a whole.
-  return std::regex_match(url.begin(), url.end(), pattern);
+  return std::regex_match(url.begin(), url.end(), kPattern);
 }
 
 std::optional<std::string> open_refusal(const PermissionGrant& grant, std::string_view window_label,

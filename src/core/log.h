@@ -5,7 +5,7 @@
 
 namespace tekrin {
 
-enum class LogLevel { debug, info, warning, error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 // Each platform routes this to its own diagnostic log.
 using LogSink = std::function<void(LogLevel, std::string_view)>;

@@ -34,8 +34,8 @@ std::string scheme_of(std::string_view uri) {
 NavigationVerdict judge_navigation(std::string_view uri, bool new_window) {
   const std::string scheme = scheme_of(uri);
   const bool showable = scheme == kAppScheme || scheme == "http" || scheme == "https";
-  if (showable && !new_window) return NavigationVerdict::show;
-  return may_open_externally(uri) ? NavigationVerdict::open_externally : NavigationVerdict::refuse;
+  if (showable && !new_window) return NavigationVerdict::Show;
+  return may_open_externally(uri) ? NavigationVerdict::OpenExternally : NavigationVerdict::Refuse;
 }
 
 }  // namespace tekrin

@@ -5,9 +5,9 @@
 namespace tekrin {
 
 enum class NavigationVerdict {
-  show,             // let the view load it
-  refuse,           // keep the current page
-  open_externally,  // keep the current page and hand the address to the opener
+  Show,            // let the view load it
+  Refuse,          // keep the current page
+  OpenExternally,  // keep the current page and hand the address to the opener
 };
 
 // What to do with a navigation the view is about to make. The view shows only

@@ -99,7 +99,7 @@ TEST_F(AssetTableTest, ServedBytesAreTheOriginalFile) {
 TEST_F(AssetTableTest, FallBackStepsAreLoggedAtDebugLevel) {
   serve_asset(table(), "/er/reports", log_);
   ASSERT_EQ(logged_.size(), 3u);
-  for (const auto& [level, message] : logged_) EXPECT_EQ(level, LogLevel::debug);
+  for (const auto& [level, message] : logged_) EXPECT_EQ(level, LogLevel::Debug);
   EXPECT_NE(logged_[0].second.find("/er/reports.html"), std::string::npos);
   EXPECT_NE(logged_[1].second.find("/er/reports/index.html"), std::string::npos);
   EXPECT_NE(logged_[2].second.find("trying /index.html"), std::string::npos);
@@ -116,7 +116,7 @@ TEST_F(AssetTableTest, MissingPageIsNotFoundAndLoggedAsError) {
   auto served = serve_asset(AssetTable{without_page}, "/login", log_);
   EXPECT_FALSE(served.has_value());
   ASSERT_FALSE(logged_.empty());
-  EXPECT_EQ(logged_.back().first, LogLevel::error);
+  EXPECT_EQ(logged_.back().first, LogLevel::Error);
   EXPECT_TRUE(serve_asset(AssetTable{without_page}, "/marker-icon.png", log_).has_value());
 }
 

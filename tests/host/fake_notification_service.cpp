@@ -115,8 +115,8 @@ int main() {
   }
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
   GDBusNodeInfo* info = g_dbus_node_info_new_for_xml(kInterface, nullptr);
-  static const GDBusInterfaceVTable vtable = {on_call, nullptr, nullptr, {}};
-  g_dbus_connection_register_object(bus, kPath, info->interfaces[0], &vtable, nullptr, nullptr, nullptr);
+  static const GDBusInterfaceVTable kVtable = {on_call, nullptr, nullptr, {}};
+  g_dbus_connection_register_object(bus, kPath, info->interfaces[0], &kVtable, nullptr, nullptr, nullptr);
   g_bus_own_name_on_connection(bus, kName, G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE, on_name_acquired, on_name_lost, loop,
                                nullptr);
   GIOChannel* input = g_io_channel_unix_new(0);

@@ -9,42 +9,42 @@ using enum NavigationVerdict;
 
 TEST(NavigationRule, ShowsOnlyTheAppsSchemeAndTheWebInTheView) {
   const std::pair<const char*, NavigationVerdict> cases[] = {
-      {"tekrin://app/", show},
-      {"tekrin://app/er/login", show},
-      {"https://example.org/help", show},
-      {"http://127.0.0.1:8787/", show},
-      {"HTTPS://example.org/", show},  // schemes are case-insensitive
+      {"tekrin://app/", Show},
+      {"tekrin://app/er/login", Show},
+      {"https://example.org/help", Show},
+      {"http://127.0.0.1:8787/", Show},
+      {"HTTPS://example.org/", Show},  // schemes are case-insensitive
       // The opener takes what the link rule allows; the page stays.
-      {"mailto:support@tekrin.app", open_externally},
-      {"tel:0112345678", open_externally},
+      {"mailto:support@tekrin.app", OpenExternally},
+      {"tel:0112345678", OpenExternally},
       // Schemes the view cannot show and the rule does not open.
-      {"tel:+966112345678", refuse},
-      {"mailto:", refuse},
-      {"ftp://example.org/file", refuse},
-      {"file:///etc/passwd", refuse},
-      {"data:text/html,<p>hi</p>", refuse},
-      {"blob:tekrin://app/0b7e", refuse},
-      {"about:blank", refuse},
-      {"ssh:server", refuse},
-      {"x-unknown-scheme:whatever", refuse},
-      {"javascript:alert(1)", refuse},
-      {"", refuse},
-      {"no-scheme-here", refuse},
-      {":empty-scheme", refuse},
-      {"1http://example.org", refuse},
-      {"http", refuse},
+      {"tel:+966112345678", Refuse},
+      {"mailto:", Refuse},
+      {"ftp://example.org/file", Refuse},
+      {"file:///etc/passwd", Refuse},
+      {"data:text/html,<p>hi</p>", Refuse},
+      {"blob:tekrin://app/0b7e", Refuse},
+      {"about:blank", Refuse},
+      {"ssh:server", Refuse},
+      {"x-unknown-scheme:whatever", Refuse},
+      {"javascript:alert(1)", Refuse},
+      {"", Refuse},
+      {"no-scheme-here", Refuse},
+      {":empty-scheme", Refuse},
+      {"1http://example.org", Refuse},
+      {"http", Refuse},
   };
   for (const auto& [uri, verdict] : cases) EXPECT_EQ(judge_navigation(uri, false), verdict) << uri;
 }
 
 TEST(NavigationRule, NeverOpensASecondWindow) {
   const std::pair<const char*, NavigationVerdict> cases[] = {
-      {"https://example.org/help", open_externally},
-      {"mailto:support@tekrin.app", open_externally},
-      {"tekrin://app/login", refuse},
-      {"about:blank", refuse},
-      {"", refuse},
-      {"https://", refuse},
+      {"https://example.org/help", OpenExternally},
+      {"mailto:support@tekrin.app", OpenExternally},
+      {"tekrin://app/login", Refuse},
+      {"about:blank", Refuse},
+      {"", Refuse},
+      {"https://", Refuse},
   };
   for (const auto& [uri, verdict] : cases) EXPECT_EQ(judge_navigation(uri, true), verdict) << uri;
 }

@@ -5,7 +5,7 @@
 namespace tekrin {
 namespace {
 
-constexpr const char* kPage = "tekrin://app/er/reports";
+constexpr const char* kReportsPage = "tekrin://app/er/reports";
 
 TEST(PageMessage, OnlyTheAppsOwnPageMayCall) {
   const std::pair<const char*, bool> pages[] = {
@@ -28,18 +28,18 @@ TEST(PageMessage, OnlyTheAppsOwnPageMayCall) {
 }
 
 TEST(PageMessage, CommandCallCarriesNameAndArguments) {
-  const auto call = read_command_call(kPage, R"({"command":"greet","args":{"name":"Salma"}})");
+  const auto call = read_command_call(kReportsPage, R"({"command":"greet","args":{"name":"Salma"}})");
   ASSERT_TRUE(std::holds_alternative<CommandCall>(call));
   EXPECT_EQ(std::get<CommandCall>(call).command, "greet");
   EXPECT_EQ(std::get<CommandCall>(call).args, nlohmann::json({{"name", "Salma"}}));
 
   // Without args the command still gets an object to check.
-  const auto bare = read_command_call(kPage, R"({"command":"greet"})");
+  const auto bare = read_command_call(kReportsPage, R"({"command":"greet"})");
   ASSERT_TRUE(std::holds_alternative<CommandCall>(bare));
   EXPECT_EQ(std::get<CommandCall>(bare).args, nlohmann::json::object());
 
   // Arguments of the wrong shape pass through for the command to reject by name.
-  const auto odd = read_command_call(kPage, R"({"command":"greet","args":[1,2]})");
+  const auto odd = read_command_call(kReportsPage, R"({"command":"greet","args":[1,2]})");
   ASSERT_TRUE(std::holds_alternative<CommandCall>(odd));
   EXPECT_EQ(std::get<CommandCall>(odd).args, nlohmann::json({1, 2}));
 }
@@ -58,14 +58,14 @@ TEST(PageMessage, RefusesMessagesOfTheWrongShape) {
       R"({"name":"greet"})",
   };
   for (const char* message : messages) {
-    const auto call = read_command_call(kPage, message);
+    const auto call = read_command_call(kReportsPage, message);
     ASSERT_TRUE(std::holds_alternative<Refusal>(call)) << message;
     EXPECT_EQ(std::get<Refusal>(call).message, "a command call needs a command name") << message;
   }
   const char* opens[] = {"null", "{}", R"({"path":1})", R"({"path":{"href":"https://x.org"}})",
                          R"({"url":"https://x"})"};
   for (const char* message : opens) {
-    const auto call = read_open_call(kPage, message);
+    const auto call = read_open_call(kReportsPage, message);
     ASSERT_TRUE(std::holds_alternative<Refusal>(call)) << message;
     // The page sees which argument of which call was wrong.
     EXPECT_EQ(std::get<Refusal>(call).message, "invalid args `path` for command `open`") << message;
@@ -73,7 +73,7 @@ TEST(PageMessage, RefusesMessagesOfTheWrongShape) {
 }
 
 TEST(PageMessage, OpenCallCarriesThePathUnchanged) {
-  const auto call = read_open_call(kPage, R"({"path":"mailto:support@tekrin.app?subject=a%20b"})");
+  const auto call = read_open_call(kReportsPage, R"({"path":"mailto:support@tekrin.app?subject=a%20b"})");
   ASSERT_TRUE(std::holds_alternative<OpenCall>(call));
   EXPECT_EQ(std::get<OpenCall>(call).path, "mailto:support@tekrin.app?subject=a%20b");
 }

@@ -43,7 +43,7 @@ class GtkSystemDialogs final : public SystemDialogs {
  private:
   // The dialog has answered by then; the page only learns that printing began.
   static void on_failed(WebKitPrintOperation*, GError* error, gpointer data) {
-    static_cast<Host*>(data)->context->log(LogLevel::warning,
+    static_cast<Host*>(data)->context->log(LogLevel::Warning,
                                            std::string("printing failed: ") + (error ? error->message : "unknown"));
   }
 

@@ -10,17 +10,17 @@ LogSink gtk_log_sink() {
   return [](LogLevel level, std::string_view message) {
     const std::string text(message);
     switch (level) {
-      case LogLevel::debug:
+      case LogLevel::Debug:
         g_log("tekrin", G_LOG_LEVEL_DEBUG, "%s", text.c_str());
         break;
-      case LogLevel::info:
+      case LogLevel::Info:
         g_log("tekrin", G_LOG_LEVEL_INFO, "%s", text.c_str());
         break;
-      case LogLevel::warning:
+      case LogLevel::Warning:
         g_log("tekrin", G_LOG_LEVEL_WARNING, "%s", text.c_str());
         break;
       // CRITICAL, not ERROR: GLib aborts the process on G_LOG_LEVEL_ERROR.
-      case LogLevel::error:
+      case LogLevel::Error:
         g_log("tekrin", G_LOG_LEVEL_CRITICAL, "%s", text.c_str());
         break;
     }

@@ -13,15 +13,15 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   const std::string target = uri ? uri : "";
   switch (judge_navigation(target, type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)) {
-    case NavigationVerdict::show:
+    case NavigationVerdict::Show:
       return FALSE;
-    case NavigationVerdict::open_externally: {
+    case NavigationVerdict::OpenExternally: {
       std::string error;
-      if (!open_externally(*host, target, error)) host->context->log(LogLevel::info, "link not opened: " + error);
+      if (!open_externally(*host, target, error)) host->context->log(LogLevel::Info, "link not opened: " + error);
       break;
     }
-    case NavigationVerdict::refuse:
-      host->context->log(LogLevel::info, "navigation away from the interface refused");
+    case NavigationVerdict::Refuse:
+      host->context->log(LogLevel::Info, "navigation away from the interface refused");
       break;
   }
   webkit_policy_decision_ignore(decision);

@@ -25,7 +25,7 @@ class DesktopNotifier final : public Notifier {
     if (variant::divert_notification(notification)) return;
     GApplication* app = host_.application.get();
     if (!app || !g_application_get_is_registered(app)) {
-      host_.context->log(LogLevel::info, "notification not shown: the desktop's notification service is out of reach");
+      host_.context->log(LogLevel::Info, "notification not shown: the desktop's notification service is out of reach");
       return;
     }
     GRef<GNotification> shown(g_notification_new(notification.title.c_str()));
@@ -52,7 +52,7 @@ GRef<GApplication> make_application(Host& host) {
   g_object_unref(action);
   GError* error = nullptr;
   if (!g_application_register(app.get(), nullptr, &error)) {
-    host.context->log(LogLevel::warning,
+    host.context->log(LogLevel::Warning,
                       std::string("notifications are off: ") + (error ? error->message : "registration failed"));
     g_clear_error(&error);
   }

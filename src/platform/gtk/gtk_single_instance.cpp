@@ -21,7 +21,7 @@ void connect_activation(Host& host) {
 bool hand_over_to_running_window(Host& host) {
   GApplication* app = host.application.get();
   if (!app || !g_application_get_is_registered(app) || !g_application_get_is_remote(app)) return false;
-  host.context->log(LogLevel::info, "the program already runs for this user: its window is brought forward");
+  host.context->log(LogLevel::Info, "the program already runs for this user: its window is brought forward");
   g_application_activate(app);
   // The call leaves on the bus's own thread; the process must not end before it.
   if (GDBusConnection* bus = g_application_get_dbus_connection(app))

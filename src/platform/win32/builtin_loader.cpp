@@ -31,7 +31,7 @@ constexpr wchar_t kClientPath[] = L"EBWebView\\x86\\EmbeddedBrowserWebView.dll";
 #endif
 
 // What the runtime's entry point is told about where it was found.
-enum class RuntimeKind : int { installed = 0, fixed = 1 };
+enum class RuntimeKind : int { Installed = 0, Fixed = 1 };
 
 using CreateEnvironmentInternal =
     HRESULT(STDMETHODCALLTYPE*)(bool custom_loader, RuntimeKind kind, PCWSTR user_data_folder, IUnknown* options,
@@ -149,7 +149,7 @@ bool create_environment_from_runtime(const WebView2Runtime& runtime, const std::
     return false;
   }
   const HRESULT started =
-      create(true, runtime.fixed ? RuntimeKind::fixed : RuntimeKind::installed, user_data.c_str(), options, handler);
+      create(true, runtime.fixed ? RuntimeKind::Fixed : RuntimeKind::Installed, user_data.c_str(), options, handler);
   if (FAILED(started)) {
     char text[96];
     std::snprintf(text, sizeof(text), "the WebView2 runtime could not start (error 0x%08lX)",

@@ -17,8 +17,8 @@ namespace tekrin::webview2 {
 
 using EventRegistrationToken = INT64;
 
-enum WebResourceContext { kWebResourceContextAll = 0 };
-enum MoveFocusReason { kMoveFocusProgrammatic = 0 };
+enum WebResourceContext { WebResourceContextAll = 0 };
+enum MoveFocusReason { MoveFocusProgrammatic = 0 };
 
 struct ICoreWebView2;
 struct ICoreWebView2Environment;

@@ -36,7 +36,7 @@ ComPtr<ICoreWebView2WebResourceResponse> answer(Host& host, const std::string& u
 
 void connect_app_scheme(Host& host) {
   const std::wstring filter = widen(app_url("/*"));
-  host.view->AddWebResourceRequestedFilter(filter.c_str(), kWebResourceContextAll);
+  host.view->AddWebResourceRequestedFilter(filter.c_str(), WebResourceContextAll);
   auto handler =
       Callback<ICoreWebView2WebResourceRequestedEventHandler, kIidWebResourceRequestedHandler, ICoreWebView2*,
                ICoreWebView2WebResourceRequestedEventArgs*>::make([&host](ICoreWebView2*,

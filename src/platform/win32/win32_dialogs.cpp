@@ -27,7 +27,7 @@ class Win32SystemDialogs final : public SystemDialogs {
     ComPtr<IFileSaveDialog> dialog;
     if (FAILED(CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileSaveDialog,
                                 reinterpret_cast<void**>(dialog.put())))) {
-      host_.context->log(LogLevel::warning, "the save dialog could not be created");
+      host_.context->log(LogLevel::Warning, "the save dialog could not be created");
       return choice;
     }
     DWORD options = 0;

@@ -13,7 +13,7 @@ std::string app_url(std::string_view path) { return std::string(kAppOrigin) + st
 void fail(Host& host, const std::string& reason) {
   if (host.failed) return;
   host.failed = true;
-  host.context->log(LogLevel::error, "running the application failed: " + reason);
+  host.context->log(LogLevel::Error, "running the application failed: " + reason);
   const std::wstring text = widen("running the application failed: " + reason);
   MessageBoxW(host.window, text.c_str(), widen(host.context->window.title).c_str(), MB_OK | MB_ICONERROR);
   if (host.window) {

@@ -9,15 +9,15 @@ using namespace webview2;
 // True when the view must not go there itself.
 bool keep_page(Host& host, const std::string& uri, bool new_window) {
   switch (judge_navigation(uri, new_window)) {
-    case NavigationVerdict::show:
+    case NavigationVerdict::Show:
       return false;
-    case NavigationVerdict::open_externally: {
+    case NavigationVerdict::OpenExternally: {
       std::string error;
-      if (!open_externally(host, uri, error)) host.context->log(LogLevel::info, "link not opened: " + error);
+      if (!open_externally(host, uri, error)) host.context->log(LogLevel::Info, "link not opened: " + error);
       return true;
     }
-    case NavigationVerdict::refuse:
-      host.context->log(LogLevel::info, "navigation away from the interface refused");
+    case NavigationVerdict::Refuse:
+      host.context->log(LogLevel::Info, "navigation away from the interface refused");
       return true;
   }
   return true;

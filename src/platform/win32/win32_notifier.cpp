@@ -42,7 +42,7 @@ class BalloonNotifier final : public Notifier {
   void show(const Notification& notification) override {
     if (variant::divert_notification(notification)) return;
     if (!host_.window || !add_icon()) {
-      host_.context->log(LogLevel::info, "notification not shown: the notification area is out of reach");
+      host_.context->log(LogLevel::Info, "notification not shown: the notification area is out of reach");
       return;
     }
     // One at a time: the balloon still shown goes before the newer one comes.
@@ -94,13 +94,13 @@ class BalloonNotifier final : public Notifier {
   static LRESULT CALLBACK on_window_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
                                             DWORD_PTR data) {
     auto* self = reinterpret_cast<BalloonNotifier*>(data);
-    static const UINT taskbar_created = RegisterWindowMessageW(L"TaskbarCreated");
+    static const UINT kTaskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
     if (message == kIconMessage) {
       const UINT event = LOWORD(lparam);
       if (event == NIN_BALLOONUSERCLICK || event == NIN_SELECT || event == NIN_KEYSELECT) show_cases(self->host_);
       return 0;
     }
-    if (message == taskbar_created && self->added_) {
+    if (message == kTaskbarCreated && self->added_) {
       // A restarted shell has forgotten the icon.
       self->added_ = false;
       self->add_icon();

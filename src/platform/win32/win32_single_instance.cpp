@@ -55,7 +55,7 @@ bool hand_over_to_running_window(const AppContext& context) {
   HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
   if (!mutex || GetLastError() != ERROR_ALREADY_EXISTS) return false;
   CloseHandle(mutex);
-  context.log(LogLevel::info, "the program already runs for this user: its window is brought forward");
+  context.log(LogLevel::Info, "the program already runs for this user: its window is brought forward");
   // The first start may still be making its window.
   for (int attempt = 0; attempt < 100; ++attempt) {
     if (HWND running = FindWindowW(kMainWindowClass, nullptr)) {

@@ -105,7 +105,7 @@ void on_view_ready(Host& host) {
   fit_view(host);
   host.controller->put_IsVisible(TRUE);
   host.view->Navigate(widen(app_url(host.context->window.start_path)).c_str());
-  host.controller->MoveFocus(kMoveFocusProgrammatic);
+  host.controller->MoveFocus(MoveFocusProgrammatic);
 }
 
 HRESULT on_controller(Host& host, HRESULT error, ICoreWebView2Controller* controller) {

@@ -50,7 +50,7 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
       if (host && host->controller) host->controller->NotifyParentWindowPositionChanged();
       return 0;
     case WM_SETFOCUS:
-      if (host && host->controller) host->controller->MoveFocus(webview2::kMoveFocusProgrammatic);
+      if (host && host->controller) host->controller->MoveFocus(webview2::MoveFocusProgrammatic);
       return 0;
     case WM_SETTINGCHANGE:
       if (lparam && lstrcmpW(reinterpret_cast<LPCWSTR>(lparam), L"ImmersiveColorSet") == 0) follow_system_theme(window);
