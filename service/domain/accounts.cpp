@@ -14,17 +14,17 @@
 namespace tekrin::domain {
 namespace {
 
-ServiceError unauthorized() { return ServiceError(401, "UNAUTHORIZED", "unauthorized"); }
+ServiceError unauthorized() { return ServiceError(401, "UNAUTHORIZED", MessageKey::Unauthorized); }
 
 ServiceError invalidRefreshToken() {
-  return ServiceError(401, "INVALID_REFRESH_TOKEN", "invalidRefreshToken");
+  return ServiceError(401, "INVALID_REFRESH_TOKEN", MessageKey::InvalidRefreshToken);
 }
 
 // The same refusal for an unknown name and a wrong password, so neither is
 // told apart. The emergency-room interface recognises its refusal by this
 // exact English text at the top of the answer, whatever the language.
 ServiceError invalidCredentials(Area area) {
-  ServiceError error(401, "INVALID_CREDENTIALS", "invalidCredentials");
+  ServiceError error(401, "INVALID_CREDENTIALS", MessageKey::InvalidCredentials);
   if (area == Area::EmergencyRoom) error.withTopLevelMessage("Invalid credentials");
   return error;
 }
@@ -83,9 +83,9 @@ Accounts::Accounts(storage::Database& database, const Settings& settings)
     : database_(database),
       settings_(settings),
       throttle_(database, settings),
-      dummyHash_(hashPassword(newToken(), settings.fastPasswordHashing)) {}
+      dummyHash_(hashPasswordAsSet(settings, newToken())) {}
 
-void Accounts::refuseWhileHeldBack(const std::string& key, const char* messageKey) {
+void Accounts::refuseWhileHeldBack(const std::string& key, MessageKey messageKey) {
   if (auto wait = throttle_.blockedFor(key); wait.count() > 0) {
     const auto seconds = std::clamp<std::int64_t>((wait.count() + 999) / 1000, 1, 2);
     throw ServiceError(429, "TOO_MANY_ATTEMPTS", messageKey).retryAfter(static_cast<int>(seconds));
@@ -94,7 +94,7 @@ void Accounts::refuseWhileHeldBack(const std::string& key, const char* messageKe
 
 SignedIn Accounts::signIn(Area area, const std::string& userName, const std::string& password) {
   const auto key = throttleKey(area, trimBlanks(userName));
-  refuseWhileHeldBack(key, "tooManyAttempts");
+  refuseWhileHeldBack(key, MessageKey::TooManyAttempts);
   auto connection = database_.acquire();
   storage::AccountRepository accounts(*connection);
   const auto found = accounts.credentials(area, trimBlanks(userName));
@@ -178,18 +178,18 @@ void Accounts::changePassword(const Principal& principal, const std::string& old
   checkLength("newPassword", newPassword, kMinPassword, kMaxPassword);
   const auto key =
       "change-password:" + areaName(principal.area) + ":" + std::to_string(principal.accountId);
-  refuseWhileHeldBack(key, "tooManyPasswordAttempts");
+  refuseWhileHeldBack(key, MessageKey::TooManyPasswordAttempts);
   auto connection = database_.acquire();
   storage::AccountRepository accounts(*connection);
   auto current = accounts.passwordHash(principal.area, principal.accountId);
   if (!current) throw unauthorized();
   if (!verifyPassword(*current, oldPassword)) {
     throttle_.failed(key);
-    throw ServiceError(400, "WRONG_PASSWORD", "wrongOldPassword");
+    throw ServiceError(400, "WRONG_PASSWORD", MessageKey::WrongOldPassword);
   }
   throttle_.succeeded(key);
   accounts.setPasswordHash(principal.area, principal.accountId,
-                           hashPassword(newPassword, settings_.fastPasswordHashing));
+                           hashPasswordAsSet(settings_, newPassword));
 }
 
 }  // namespace tekrin::domain

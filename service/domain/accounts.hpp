@@ -6,6 +6,7 @@
 #include <string>
 #include <variant>
 
+#include "domain/messages.hpp"
 #include "domain/records.hpp"
 #include "domain/settings.hpp"
 #include "storage/database.hpp"
@@ -60,7 +61,7 @@ class Accounts {
                       const std::string& newPassword);
 
  private:
-  void refuseWhileHeldBack(const std::string& key, const char* messageKey);
+  void refuseWhileHeldBack(const std::string& key, MessageKey messageKey);
 
   storage::Database& database_;
   const Settings& settings_;

@@ -2,31 +2,58 @@
 
 #include <algorithm>
 
-namespace tekrin::domain::case_status {
+namespace tekrin::domain {
 namespace {
 
-std::string joined(std::size_t count) {
+template <std::size_t Count>
+std::string joinedNames(const std::array<CaseStatus, Count>& statuses) {
   std::string list;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i > 0) list += ", ";
-    list += kAll[i];
+  for (const auto status : statuses) {
+    if (!list.empty()) list += ", ";
+    list += caseStatusName(status);
   }
   return list;
 }
 
 }  // namespace
 
-bool isKnown(std::string_view status) {
-  return std::find(kAll.begin(), kAll.end(), status) != kAll.end();
+std::string_view caseStatusName(CaseStatus status) {
+  switch (status) {
+    case CaseStatus::Cancelled:
+      return "CANCELLED";
+    case CaseStatus::Rejected:
+      return "REJECTED";
+    case CaseStatus::Admitted:
+      return "ADMITTED";
+    case CaseStatus::WaitingInside:
+      return "WAITING_INSIDE";
+    case CaseStatus::WaitingOutside:
+      return "WAITING_OUTSIDE";
+    case CaseStatus::AwaitingResponse:
+      return "AWAITING_RESPONSE";
+  }
+  return "";
 }
 
-bool isSettable(std::string_view status) {
-  return std::find(kAll.begin(), kAll.begin() + kSettableCount, status) !=
-         kAll.begin() + kSettableCount;
+std::optional<CaseStatus> caseStatusNamed(std::string_view name) {
+  for (const auto status : kCaseStatuses) {
+    if (caseStatusName(status) == name) return status;
+  }
+  return std::nullopt;
 }
 
-std::string knownList() { return joined(kAll.size()); }
+bool isSettable(CaseStatus status) {
+  return std::find(kSettableCaseStatuses.begin(), kSettableCaseStatuses.end(), status) !=
+         kSettableCaseStatuses.end();
+}
 
-std::string settableList() { return joined(kSettableCount); }
+bool isWaiting(CaseStatus status) {
+  return std::find(kWaitingCaseStatuses.begin(), kWaitingCaseStatuses.end(), status) !=
+         kWaitingCaseStatuses.end();
+}
 
-}  // namespace tekrin::domain::case_status
+std::string caseStatusList() { return joinedNames(kCaseStatuses); }
+
+std::string settableCaseStatusList() { return joinedNames(kSettableCaseStatuses); }
+
+}  // namespace tekrin::domain

@@ -1,31 +1,42 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
-namespace tekrin::domain::case_status {
+namespace tekrin::domain {
 
-inline constexpr std::string_view kCancelled = "CANCELLED";
-inline constexpr std::string_view kRejected = "REJECTED";
-inline constexpr std::string_view kAdmitted = "ADMITTED";
-inline constexpr std::string_view kWaitingInside = "WAITING_INSIDE";
-inline constexpr std::string_view kWaitingOutside = "WAITING_OUTSIDE";
-// Where every arriving case starts; staff move a case on, never back here.
-inline constexpr std::string_view kAwaitingResponse = "AWAITING_RESPONSE";
+// Listed in the order refusals name them.
+enum class CaseStatus {
+  Cancelled,
+  Rejected,
+  Admitted,
+  WaitingInside,
+  WaitingOutside,
+  // Where every arriving case starts; staff move a case on, never back here.
+  AwaitingResponse,
+};
 
-// Every status, in the order refusals list them; the first five are the ones
-// staff may set. The schema's CHECK holds the same six.
-inline constexpr std::array<std::string_view, 6> kAll = {
-    kCancelled, kRejected, kAdmitted, kWaitingInside, kWaitingOutside, kAwaitingResponse};
-inline constexpr std::size_t kSettableCount = 5;
+inline constexpr std::array<CaseStatus, 6> kCaseStatuses = {
+    CaseStatus::Cancelled,     CaseStatus::Rejected,       CaseStatus::Admitted,
+    CaseStatus::WaitingInside, CaseStatus::WaitingOutside, CaseStatus::AwaitingResponse};
+// The statuses staff may give a case.
+inline constexpr std::array<CaseStatus, 5> kSettableCaseStatuses = {
+    CaseStatus::Cancelled, CaseStatus::Rejected, CaseStatus::Admitted, CaseStatus::WaitingInside,
+    CaseStatus::WaitingOutside};
 // The statuses of a case that holds a place in the queue.
-inline constexpr std::array<std::string_view, 2> kWaiting = {kWaitingInside, kWaitingOutside};
+inline constexpr std::array<CaseStatus, 2> kWaitingCaseStatuses = {CaseStatus::WaitingInside,
+                                                                   CaseStatus::WaitingOutside};
 
-bool isKnown(std::string_view status);
-bool isSettable(std::string_view status);
+// The status as the service's answers and the database column spell it ("WAITING_INSIDE").
+std::string_view caseStatusName(CaseStatus status);
+// Nothing for a name that is not a status; names are matched exactly.
+std::optional<CaseStatus> caseStatusNamed(std::string_view name);
+bool isSettable(CaseStatus status);
+bool isWaiting(CaseStatus status);
 // "CANCELLED, REJECTED, ..." for a refusal's list of allowed values.
-std::string knownList();
-std::string settableList();
+std::string caseStatusList();
+std::string settableCaseStatusList();
 
-}  // namespace tekrin::domain::case_status
+}  // namespace tekrin::domain

@@ -26,19 +26,31 @@ struct HashingSlot {
   HashingSlot& operator=(const HashingSlot&) = delete;
 };
 
-}  // namespace
-
-std::string hashPassword(const std::string& password, bool fast) {
+std::string hashAtCost(const std::string& password, unsigned long long operations,
+                       std::size_t memory) {
   ensureSodium();
   char out[crypto_pwhash_STRBYTES];
   HashingSlot slot;
-  const auto ops = fast ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
-  const auto mem = fast ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
-  if (crypto_pwhash_str_alg(out, password.data(), password.size(), ops, mem,
+  if (crypto_pwhash_str_alg(out, password.data(), password.size(), operations, memory,
                             crypto_pwhash_ALG_ARGON2ID13) != 0) {
     throw std::runtime_error("password hashing ran out of memory");
   }
   return out;
+}
+
+}  // namespace
+
+std::string hashPassword(const std::string& password) {
+  return hashAtCost(password, crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                    crypto_pwhash_MEMLIMIT_INTERACTIVE);
+}
+
+std::string hashPasswordCheaply(const std::string& password) {
+  return hashAtCost(password, crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN);
+}
+
+std::string hashPasswordAsSet(const Settings& settings, const std::string& password) {
+  return settings.fastPasswordHashing ? hashPasswordCheaply(password) : hashPassword(password);
 }
 
 bool verifyPassword(const std::string& hash, const std::string& password) {

@@ -3,9 +3,16 @@
 #include <cstdint>
 #include <string>
 
+#include "domain/settings.hpp"
+
 namespace tekrin::domain {
 
-std::string hashPassword(const std::string& password, bool fast);
+// Argon2id at its interactive cost: what every real account's password gets.
+std::string hashPassword(const std::string& password);
+// Argon2id at the least cost it allows, for tests that make many accounts.
+std::string hashPasswordCheaply(const std::string& password);
+// At the cost the settings ask for.
+std::string hashPasswordAsSet(const Settings& settings, const std::string& password);
 bool verifyPassword(const std::string& hash, const std::string& password);
 // How many verifications have run in this process, so a test can see that an
 // unknown user name costs one too.

@@ -20,12 +20,13 @@ namespace {
 constexpr double kDefaultRadiusKm = 10.0;
 
 ServiceError statusNotOneOf(const std::string& values) {
-  return ServiceError(400, "VALIDATION_ERROR", "oneOf", {{"field", "status"}, {"values", values}});
+  return ServiceError(400, "VALIDATION_ERROR", MessageKey::OneOf,
+                      {{"field", "status"}, {"values", values}});
 }
 
 Physician requirePhysician(storage::PhysicianRepository& physicians, std::int64_t id) {
   auto physician = physicians.find(id);
-  if (!physician) throw notFound("physician");
+  if (!physician) throw notFound(Subject::Physician);
   return *physician;
 }
 
@@ -100,7 +101,7 @@ void EmergencyRoomArea::deletePhysician(const Principal& caller, std::int64_t id
   auto connection = database_.acquire();
   storage::Transaction transaction(*connection);
   if (!storage::PhysicianRepository(*connection, caller.accountId).remove(id)) {
-    throw notFound("physician");
+    throw notFound(Subject::Physician);
   }
   transaction.commit();
 }
@@ -112,24 +113,21 @@ std::vector<PhysicianName> EmergencyRoomArea::physicianNames(const Principal& ca
 
 Page<EmergencyCase> EmergencyRoomArea::cases(const Principal& caller, const PageRequest& request,
                                              const CaseFilters& filters) {
-  if (filters.status && !case_status::isKnown(*filters.status)) {
-    throw statusNotOneOf(case_status::knownList());
-  }
   auto connection = database_.acquire();
   return storage::CaseRepository(*connection).page(caller.accountId, filters, request);
 }
 
 EmergencyCase EmergencyRoomArea::updateCase(const Principal& caller, std::int64_t id,
                                             const CaseUpdate& update) {
-  if (update.status && !case_status::isSettable(*update.status)) {
-    throw statusNotOneOf(case_status::settableList());
+  if (update.status && !isSettable(*update.status)) {
+    throw statusNotOneOf(settableCaseStatusList());
   }
   if (update.queueNumber) checkPositive("queueNumber", *update.queueNumber);
   if (update.specialistId) checkPositive("specialistId", *update.specialistId);
   auto connection = database_.acquire();
   storage::Transaction transaction(*connection);
   storage::CaseRepository cases(*connection);
-  if (!cases.existsInRoom(id, caller.accountId)) throw notFound("emergencyCase");
+  if (!cases.existsInRoom(id, caller.accountId)) throw notFound(Subject::EmergencyCase);
   if (update.specialistId) {
     storage::PhysicianRepository physicians(*connection, caller.accountId);
     requirePhysician(physicians, *update.specialistId);
@@ -144,7 +142,7 @@ void EmergencyRoomArea::deleteCase(const Principal& caller, std::int64_t id) {
   auto connection = database_.acquire();
   storage::Transaction transaction(*connection);
   if (!storage::CaseRepository(*connection).removeFromRoom(id, caller.accountId)) {
-    throw notFound("emergencyCase");
+    throw notFound(Subject::EmergencyCase);
   }
   transaction.commit();
 }
@@ -161,7 +159,7 @@ PatientReport EmergencyRoomArea::patientReport(const Principal& caller) {
   const auto now = nowSeconds();
   CaseFigures figures(cases, storage::CaseScope::room(caller.accountId), now);
   return {figures.thisYear(), figures.thisWeek(),
-          figures.createdSinceWithStatus(startOfWeek(now), case_status::kCancelled),
+          figures.createdSinceWithStatus(startOfWeek(now), CaseStatus::Cancelled),
           figures.dailyChart()};
 }
 

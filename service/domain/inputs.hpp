@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "domain/case_status.hpp"
+
 namespace tekrin::domain {
 
 struct NewEmergencyRoom {
@@ -60,12 +62,12 @@ struct PhysicianFilters {
 
 struct CaseUpdate {
   std::optional<std::int64_t> specialistId;
-  std::optional<std::string> status;
+  std::optional<CaseStatus> status;
   std::optional<std::int64_t> queueNumber;
 };
 
 struct CaseFilters {
-  std::optional<std::string> status;
+  std::optional<CaseStatus> status;
   std::optional<std::int64_t> hospitalId;
 };
 

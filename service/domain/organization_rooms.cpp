@@ -17,12 +17,12 @@ namespace {
 
 void requireOwnRoom(storage::EmergencyRoomRepository& rooms, const Principal& caller,
                     std::int64_t roomId) {
-  if (!rooms.belongsTo(roomId, caller.organizationId)) throw notFound("emergencyRoom");
+  if (!rooms.belongsTo(roomId, caller.organizationId)) throw notFound(Subject::EmergencyRoom);
 }
 
 void checkStandardType(storage::LookupRepository& lookups, std::int64_t typeId) {
   if (!lookups.emergencyRoomTypeExists(typeId)) {
-    throw validationError("standardTypeId", "unknownType");
+    throw validationError("standardTypeId", MessageKey::UnknownType);
   }
 }
 
@@ -54,7 +54,7 @@ EmergencyRoom OrganizationRooms::createEmergencyRoom(const Principal& caller,
   checkRange("latitude", input.latitude, -90, 90);
   checkRange("longitude", input.longitude, -180, 180);
   if (input.organizationId != 0) requireOwnOrganization(caller, input.organizationId);
-  const auto passwordHash = hashPassword(input.password, settings_.fastPasswordHashing);
+  const auto passwordHash = hashPasswordAsSet(settings_, input.password);
 
   auto connection = database_.acquire();
   storage::Transaction transaction(*connection);
@@ -65,7 +65,7 @@ EmergencyRoom OrganizationRooms::createEmergencyRoom(const Principal& caller,
   const auto maxRooms =
       storage::OrganizationRepository(*connection).emergencyRoomLimit(caller.organizationId);
   if (rooms.countOf(caller.organizationId) >= maxRooms) {
-    throw ServiceError(403, "EMERGENCY_ROOM_LIMIT_REACHED", "emergencyRoomLimitReached",
+    throw ServiceError(403, "EMERGENCY_ROOM_LIMIT_REACHED", MessageKey::EmergencyRoomLimitReached,
                        {{"limit", std::to_string(maxRooms)}});
   }
   if (storage::AccountRepository(*connection).userNameInUse(userName)) throw userNameTaken();
@@ -97,7 +97,7 @@ EmergencyRoom OrganizationRooms::updateEmergencyRoom(const Principal& caller, st
 void OrganizationRooms::setEmergencyRoomPassword(const Principal& caller, std::int64_t id,
                                                  const std::string& password) {
   checkLength("password", password, kMinEmergencyRoomPassword, kMaxPassword);
-  const auto passwordHash = hashPassword(password, settings_.fastPasswordHashing);
+  const auto passwordHash = hashPasswordAsSet(settings_, password);
   auto connection = database_.acquire();
   storage::Transaction transaction(*connection);
   storage::EmergencyRoomRepository rooms(*connection);

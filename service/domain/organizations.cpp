@@ -38,7 +38,7 @@ void checkContacts(const std::optional<std::string>& email,
 SubscriptionStatus readSubscriptionStatus(storage::OrganizationRepository& organizations,
                                           std::int64_t id) {
   auto status = organizations.subscription(id);
-  if (!status) throw notFound("organization");
+  if (!status) throw notFound(Subject::Organization);
   const auto now = nowSeconds();
   status->hasSubscription = status->expiresAt && *status->expiresAt > now;
   status->daysRemaining = status->hasSubscription ? (*status->expiresAt - now) / kDaySeconds : 0;
@@ -53,7 +53,7 @@ bool hasSubscription(const Organization& organization, std::int64_t now) {
 
 Organization Organizations::create(const NewOrganization& input) {
   if (!settings_.openRegistration) {
-    throw ServiceError(403, "REGISTRATION_CLOSED", "registrationClosed");
+    throw ServiceError(403, "REGISTRATION_CLOSED", MessageKey::RegistrationClosed);
   }
   const auto userName = checkUserName("userName", input.userName);
   checkLength("userName", userName, kMinUserName, kMaxUserName);
@@ -62,12 +62,12 @@ Organization Organizations::create(const NewOrganization& input) {
   checkDisplayName("name", input.name);
   checkNames(std::nullopt, input.arabicName);
   checkContacts(input.email, input.phone);
-  const auto passwordHash = hashPassword(input.password, settings_.fastPasswordHashing);
+  const auto passwordHash = hashPasswordAsSet(settings_, input.password);
   auto connection = database_.acquire();
   storage::Transaction transaction(*connection);
   const std::int64_t planId = input.subscriptionPlanId.value_or(1);
   const auto duration = storage::LookupRepository(*connection).planDurationDays(planId);
-  if (!duration) throw validationError("subscriptionPlanId", "unknownPlan");
+  if (!duration) throw validationError("subscriptionPlanId", MessageKey::UnknownPlan);
   if (storage::AccountRepository(*connection).userNameInUse(userName)) throw userNameTaken();
   const auto now = nowSeconds();
   storage::OrganizationRepository organizations(*connection);
@@ -83,7 +83,7 @@ Organization Organizations::organization(const Principal& caller, std::int64_t i
   requireOwnOrganization(caller, id);
   auto connection = database_.acquire();
   auto organization = storage::OrganizationRepository(*connection).find(id);
-  if (!organization) throw notFound("organization");
+  if (!organization) throw notFound(Subject::Organization);
   return *organization;
 }
 
@@ -128,11 +128,11 @@ SubscriptionStatus Organizations::renewSubscription(const Principal& caller, std
   storage::Transaction transaction(*connection);
   storage::OrganizationRepository organizations(*connection);
   auto current = organizations.find(id);
-  if (!current) throw notFound("organization");
+  if (!current) throw notFound(Subject::Organization);
   // Plan 0 renews the current plan for another period.
   const std::int64_t planId = newPlanId != 0 ? newPlanId : current->subscriptionPlanId.value_or(1);
   const auto duration = storage::LookupRepository(*connection).planDurationDays(planId);
-  if (!duration) throw validationError("newPlanId", "unknownPlan");
+  if (!duration) throw validationError("newPlanId", MessageKey::UnknownPlan);
   const auto now = nowSeconds();
   const auto from = std::max(now, current->subscriptionExpiresAt.value_or(now));
   organizations.setSubscription(id, planId, from + *duration * kDaySeconds);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "domain/case_status.hpp"
+
 namespace tekrin::domain {
 
 // The records the operations take from storage and hand to the routes. Times
@@ -114,7 +116,7 @@ struct FamilyMember {
 
 struct EmergencyCase {
   std::int64_t id = 0;
-  std::string status;
+  CaseStatus status = CaseStatus::AwaitingResponse;
   std::optional<std::int64_t> specialistId;
   // Missing when no physician is assigned or the assigned one is gone.
   std::optional<PhysicianName> specialist;

@@ -9,7 +9,7 @@ std::int64_t CaseFigures::createdSince(std::int64_t from) {
   return cases_.count(scope_, {from, std::nullopt, {}});
 }
 
-std::int64_t CaseFigures::createdSinceWithStatus(std::int64_t from, std::string_view status) {
+std::int64_t CaseFigures::createdSinceWithStatus(std::int64_t from, CaseStatus status) {
   return cases_.count(scope_, {from, std::nullopt, {status}});
 }
 
@@ -22,14 +22,14 @@ std::int64_t CaseFigures::thisYear() { return createdSince(startOfYear(now_)); }
 std::int64_t CaseFigures::waitingInQueue() {
   return cases_.count(
       scope_,
-      {std::nullopt, std::nullopt, {case_status::kWaiting.begin(), case_status::kWaiting.end()}});
+      {std::nullopt, std::nullopt, {kWaitingCaseStatuses.begin(), kWaitingCaseStatuses.end()}});
 }
 
 std::vector<DailyCases> CaseFigures::dailyChart() {
   std::vector<std::int64_t> bounds;
   for (int back = 6; back >= -1; --back) bounds.push_back(startOfDay(now_, back));
   const auto all = cases_.countByPeriod(scope_, bounds, std::nullopt);
-  const auto admitted = cases_.countByPeriod(scope_, bounds, case_status::kAdmitted);
+  const auto admitted = cases_.countByPeriod(scope_, bounds, CaseStatus::Admitted);
   std::vector<DailyCases> days;
   for (std::size_t day = 0; day < all.size(); ++day) {
     days.push_back({bounds[day], all[day], admitted[day]});

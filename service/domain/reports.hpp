@@ -17,7 +17,7 @@ class CaseFigures {
       : cases_(cases), scope_(scope), now_(now) {}
 
   std::int64_t createdSince(std::int64_t from);
-  std::int64_t createdSinceWithStatus(std::int64_t from, std::string_view status);
+  std::int64_t createdSinceWithStatus(std::int64_t from, CaseStatus status);
   std::int64_t today();
   std::int64_t thisWeek();
   std::int64_t thisYear();

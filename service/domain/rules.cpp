@@ -42,7 +42,7 @@ bool isInvisible(char32_t c) {
 }
 
 ServiceError invalidCharacters(const std::string& field) {
-  return validationError(field, "invalidCharacters");
+  return validationError(field, MessageKey::InvalidCharacters);
 }
 
 std::string number(double value) {
@@ -62,24 +62,24 @@ std::size_t characterCount(const std::string& utf8) {
 void checkLength(const std::string& field, const std::string& value, int min, int max) {
   const auto length = characterCount(value);
   if (length < static_cast<std::size_t>(min)) {
-    throw ServiceError(400, "VALIDATION_ERROR", "tooShort",
+    throw ServiceError(400, "VALIDATION_ERROR", MessageKey::TooShort,
                        {{"field", field}, {"min", std::to_string(min)}});
   }
   if (length > static_cast<std::size_t>(max)) {
-    throw ServiceError(400, "VALIDATION_ERROR", "tooLong",
+    throw ServiceError(400, "VALIDATION_ERROR", MessageKey::TooLong,
                        {{"field", field}, {"max", std::to_string(max)}});
   }
 }
 
 void checkRange(const std::string& field, double value, double min, double max) {
   if (!(value >= min && value <= max)) {
-    throw ServiceError(400, "VALIDATION_ERROR", "outOfRange",
+    throw ServiceError(400, "VALIDATION_ERROR", MessageKey::OutOfRange,
                        {{"field", field}, {"min", number(min)}, {"max", number(max)}});
   }
 }
 
 void checkPositive(const std::string& field, std::int64_t value) {
-  if (value <= 0) throw validationError(field, "mustBePositive");
+  if (value <= 0) throw validationError(field, MessageKey::MustBePositive);
 }
 
 std::string trimBlanks(const std::string& value) {
@@ -96,7 +96,7 @@ std::string trimBlanks(const std::string& value) {
 
 std::string checkUserName(const std::string& field, const std::string& value) {
   const auto trimmed = trimBlanks(value);
-  if (trimmed.empty()) throw validationError(field, "required");
+  if (trimmed.empty()) throw validationError(field, MessageKey::Required);
   for (std::size_t i = 0; i < trimmed.size();) {
     const auto c = nextCodePoint(trimmed, i);
     if (isControl(c) || isDirectionOverride(c) || isInvisible(c)) throw invalidCharacters(field);

@@ -47,12 +47,13 @@ bool waitFor(int fd, short events, Clock::time_point deadline) {
   }
 }
 
-void addressOf(int fd, bool peer, std::string& ip, int& port) {
+// getpeername or getsockname: they take the same arguments.
+using AddressQuery = int (*)(int, sockaddr*, socklen_t*);
+
+void addressOf(int fd, AddressQuery query, std::string& ip, int& port) {
   sockaddr_storage address{};
   socklen_t length = sizeof address;
-  const int rc = peer ? getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length)
-                      : getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  if (rc != 0) return;
+  if (query(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) return;
   char text[INET6_ADDRSTRLEN] = {};
   if (address.ss_family == AF_INET) {
     const auto* v4 = reinterpret_cast<const sockaddr_in*>(&address);
@@ -134,10 +135,10 @@ class ConnectionStream : public httplib::Stream {
   }
 
   void get_remote_ip_and_port(std::string& ip, int& port) const override {
-    addressOf(connection_.fd, true, ip, port);
+    addressOf(connection_.fd, ::getpeername, ip, port);
   }
   void get_local_ip_and_port(std::string& ip, int& port) const override {
-    addressOf(connection_.fd, false, ip, port);
+    addressOf(connection_.fd, ::getsockname, ip, port);
   }
   socket_t socket() const override { return connection_.fd; }
 

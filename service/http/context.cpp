@@ -64,20 +64,20 @@ const json* Body::present(const std::string& field) const {
 
 std::string Body::requiredString(const std::string& field) const {
   auto value = optionalString(field);
-  if (!value) throw validationError(field, "required");
+  if (!value) throw validationError(field, domain::MessageKey::Required);
   return *value;
 }
 
 std::optional<std::string> Body::optionalString(const std::string& field) const {
   const json* value = present(field);
   if (!value) return std::nullopt;
-  if (!value->is_string()) throw validationError(field, "mustBeString");
+  if (!value->is_string()) throw validationError(field, domain::MessageKey::MustBeString);
   return value->get<std::string>();
 }
 
 std::int64_t Body::requiredInteger(const std::string& field) const {
   auto value = optionalInteger(field);
-  if (!value) throw validationError(field, "required");
+  if (!value) throw validationError(field, domain::MessageKey::Required);
   return *value;
 }
 
@@ -88,28 +88,30 @@ std::optional<std::int64_t> Body::optionalInteger(const std::string& field) cons
       (value->is_number_unsigned() &&
        value->get<std::uint64_t>() >
            static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))) {
-    throw validationError(field, "mustBeInteger");
+    throw validationError(field, domain::MessageKey::MustBeInteger);
   }
   return value->get<std::int64_t>();
 }
 
 double Body::requiredNumber(const std::string& field) const {
   auto value = optionalNumber(field);
-  if (!value) throw validationError(field, "required");
+  if (!value) throw validationError(field, domain::MessageKey::Required);
   return *value;
 }
 
 std::optional<double> Body::optionalNumber(const std::string& field) const {
   const json* value = present(field);
   if (!value) return std::nullopt;
-  if (!value->is_number()) throw validationError(field, "mustBeNumber");
+  if (!value->is_number()) throw validationError(field, domain::MessageKey::MustBeNumber);
   return value->get<double>();
 }
 
 Body Context::body() const {
   auto parsed = json::parse(payload, nullptr, false);
-  if (parsed.is_discarded()) throw ServiceError(400, "INVALID_JSON", "invalidJson");
-  if (!parsed.is_object()) throw ServiceError(400, "VALIDATION_ERROR", "bodyNotObject");
+  if (parsed.is_discarded())
+    throw ServiceError(400, "INVALID_JSON", domain::MessageKey::InvalidJson);
+  if (!parsed.is_object())
+    throw ServiceError(400, "VALIDATION_ERROR", domain::MessageKey::BodyNotObject);
   return Body(std::move(parsed));
 }
 
@@ -131,7 +133,8 @@ std::optional<std::string> Context::text(const std::string& name) const {
   auto value = request.get_param_value(name.c_str());
   if (value.empty()) return std::nullopt;
   // SQLite reads text only up to a NUL, so "%00" would match every row.
-  if (value.find('\0') != std::string::npos) throw validationError(name, "invalidCharacters");
+  if (value.find('\0') != std::string::npos)
+    throw validationError(name, domain::MessageKey::InvalidCharacters);
   return value;
 }
 
@@ -139,7 +142,7 @@ std::optional<std::int64_t> Context::integer(const std::string& name) const {
   auto value = text(name);
   if (!value) return std::nullopt;
   std::int64_t parsed = 0;
-  if (!parseInteger(*value, parsed)) throw validationError(name, "mustBeInteger");
+  if (!parseInteger(*value, parsed)) throw validationError(name, domain::MessageKey::MustBeInteger);
   return parsed;
 }
 
@@ -147,7 +150,7 @@ std::optional<double> Context::number(const std::string& name) const {
   auto value = text(name);
   if (!value) return std::nullopt;
   double parsed = 0;
-  if (!parseNumber(*value, parsed)) throw validationError(name, "mustBeNumber");
+  if (!parseNumber(*value, parsed)) throw validationError(name, domain::MessageKey::MustBeNumber);
   return parsed;
 }
 
@@ -156,25 +159,25 @@ std::optional<bool> Context::boolean(const std::string& name) const {
   if (!value) return std::nullopt;
   if (*value == "true") return true;
   if (*value == "false") return false;
-  throw validationError(name, "mustBeBoolean");
+  throw validationError(name, domain::MessageKey::MustBeBoolean);
 }
 
 domain::PageRequest Context::page() const {
   domain::PageRequest page;
   if (auto value = integer("page")) {
-    if (*value < 1) throw validationError("page", "mustBePositive");
+    if (*value < 1) throw validationError("page", domain::MessageKey::MustBePositive);
     page.page = *value;
   }
   if (auto value = integer("limit")) {
     if (*value < 1 || *value > 100) {
-      throw ServiceError(400, "VALIDATION_ERROR", "outOfRange",
+      throw ServiceError(400, "VALIDATION_ERROR", domain::MessageKey::OutOfRange,
                          {{"field", "limit"}, {"min", "1"}, {"max", "100"}});
     }
     page.limit = *value;
   }
   // Keeps the offset far from overflowing.
   if (page.page > 1000000000) {
-    throw ServiceError(400, "VALIDATION_ERROR", "outOfRange",
+    throw ServiceError(400, "VALIDATION_ERROR", domain::MessageKey::OutOfRange,
                        {{"field", "page"}, {"min", "1"}, {"max", "1000000000"}});
   }
   return page;

@@ -7,18 +7,34 @@ using domain::Area;
 
 namespace {
 
-domain::PhysicianInput physicianInput(const Body& body, bool creating) {
+domain::PhysicianInput newPhysician(const Body& body) {
   domain::PhysicianInput input;
-  if (creating) {
-    input.drName = body.requiredString("drName");
-    input.specialtyName = body.requiredString("specialtyName");
-    input.hospitalId = body.requiredInteger("hospitalId");
-  } else {
-    input.drName = body.optionalString("drName");
-    input.specialtyName = body.optionalString("specialtyName");
-    input.hospitalId = body.optionalInteger("hospitalId");
-  }
+  input.drName = body.requiredString("drName");
+  input.specialtyName = body.requiredString("specialtyName");
+  input.hospitalId = body.requiredInteger("hospitalId");
   return input;
+}
+
+// Only the fields sent change.
+domain::PhysicianInput physicianChanges(const Body& body) {
+  domain::PhysicianInput input;
+  input.drName = body.optionalString("drName");
+  input.specialtyName = body.optionalString("specialtyName");
+  input.hospitalId = body.optionalInteger("hospitalId");
+  return input;
+}
+
+// A name that is no status is refused with the names the call takes; it is read
+// after the call's other fields so their refusals come first, as for any value.
+std::optional<domain::CaseStatus> caseStatusNamed(const std::optional<std::string>& name,
+                                                  const std::string& allowed) {
+  if (!name) return std::nullopt;
+  const auto status = domain::caseStatusNamed(*name);
+  if (!status) {
+    throw domain::ServiceError(400, "VALIDATION_ERROR", domain::MessageKey::OneOf,
+                               {{"field", "status"}, {"values", allowed}});
+  }
+  return status;
 }
 
 }  // namespace
@@ -33,8 +49,7 @@ void addEmergencyRoomRoutes(Router& router, domain::Accounts& accounts,
 
   add("POST", "/physicians", [&area](Context& c) {
     return Reply::of(
-        toJson(area.createPhysician(c.principal(), physicianInput(c.body(), true)), c.language),
-        201);
+        toJson(area.createPhysician(c.principal(), newPhysician(c.body())), c.language), 201);
   });
   add("GET", "/physicians", [&area](Context& c) {
     domain::PhysicianFilters filters;
@@ -47,8 +62,8 @@ void addEmergencyRoomRoutes(Router& router, domain::Accounts& accounts,
     return Reply::of(listJson(area.physicianNames(c.principal()), c.language));
   });
   add("PATCH", "/physicians/{id}", [&area](Context& c) {
-    return Reply::of(toJson(
-        area.updatePhysician(c.principal(), c.id(), physicianInput(c.body(), false)), c.language));
+    return Reply::of(toJson(area.updatePhysician(c.principal(), c.id(), physicianChanges(c.body())),
+                            c.language));
   });
   add("DELETE", "/physicians/{id}", [&area](Context& c) {
     area.deletePhysician(c.principal(), c.id());
@@ -57,16 +72,19 @@ void addEmergencyRoomRoutes(Router& router, domain::Accounts& accounts,
 
   add("GET", "/emergency-cases", [&area](Context& c) {
     domain::CaseFilters filters;
-    filters.status = c.text("status");
+    const auto status = c.text("status");
     filters.hospitalId = c.integer("hospitalId");
-    return Reply::paged(area.cases(c.principal(), c.page(), filters), c.language);
+    const auto page = c.page();
+    filters.status = caseStatusNamed(status, domain::caseStatusList());
+    return Reply::paged(area.cases(c.principal(), page, filters), c.language);
   });
   add("PATCH", "/emergency-cases/{id}", [&area](Context& c) {
     const auto body = c.body();
     domain::CaseUpdate update;
     update.specialistId = body.optionalInteger("specialistId");
-    update.status = body.optionalString("status");
+    const auto status = body.optionalString("status");
     update.queueNumber = body.optionalInteger("queueNumber");
+    update.status = caseStatusNamed(status, domain::settableCaseStatusList());
     return Reply::of(toJson(area.updateCase(c.principal(), c.id(), update), c.language));
   });
   add("DELETE", "/emergency-cases/{id}", [&area](Context& c) {
@@ -98,9 +116,9 @@ void addEmergencyRoomRoutes(Router& router, domain::Accounts& accounts,
   });
   add("GET", "/nearby", [&area](Context& c) {
     const auto latitude = c.number("latitude");
-    if (!latitude) throw domain::validationError("latitude", "required");
+    if (!latitude) throw domain::validationError("latitude", domain::MessageKey::Required);
     const auto longitude = c.number("longitude");
-    if (!longitude) throw domain::validationError("longitude", "required");
+    if (!longitude) throw domain::validationError("longitude", domain::MessageKey::Required);
     return Reply::of(listJson(
         area.nearbyEmergencyRooms(c.principal(), *latitude, *longitude, c.number("radius")),
         c.language));

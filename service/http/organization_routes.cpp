@@ -22,7 +22,7 @@ void addOrganizationRoutes(Router& router, domain::Accounts& accounts,
     auto language = c.language;
     if (auto lang = c.text("lang")) {
       if (*lang != "ar" && *lang != "en") {
-        throw domain::ServiceError(400, "VALIDATION_ERROR", "oneOf",
+        throw domain::ServiceError(400, "VALIDATION_ERROR", domain::MessageKey::OneOf,
                                    {{"field", "lang"}, {"values", "ar, en"}});
       }
       language = domain::languageFromCode(*lang);
@@ -98,7 +98,7 @@ void addOrganizationRoutes(Router& router, domain::Accounts& accounts,
   add("GET", "/expiring-subscriptions", signedIn, [&organizations](Context& c) {
     const auto days = c.integer("daysThreshold").value_or(7);
     if (days < 0 || days > 3650) {
-      throw domain::ServiceError(400, "VALIDATION_ERROR", "outOfRange",
+      throw domain::ServiceError(400, "VALIDATION_ERROR", domain::MessageKey::OutOfRange,
                                  {{"field", "daysThreshold"}, {"min", "0"}, {"max", "3650"}});
     }
     return Reply::of(
@@ -122,7 +122,7 @@ void addOrganizationRoutes(Router& router, domain::Accounts& accounts,
   });
   add("POST", "/{id}/renew-subscription", signedIn, [&organizations](Context& c) {
     const auto planId = c.body().optionalInteger("newPlanId").value_or(0);
-    if (planId < 0) throw domain::validationError("newPlanId", "mustBePositive");
+    if (planId < 0) throw domain::validationError("newPlanId", domain::MessageKey::MustBePositive);
     return Reply::of(toJson(organizations.renewSubscription(c.principal(), c.id(), planId)));
   });
   add("GET", "/{id}/subscription-status", signedIn, [&organizations](Context& c) {

@@ -131,7 +131,7 @@ json toJson(const domain::EmergencyCase& emergencyCase, Language language) {
         {"id", f->id}, {"age", nullable(f->age)}, {"translations", personNames(f->names)}};
   }
   return {{"id", emergencyCase.id},
-          {"status", emergencyCase.status},
+          {"status", domain::caseStatusName(emergencyCase.status)},
           {"specialistId", nullable(emergencyCase.specialistId)},
           {"specialist",
            emergencyCase.specialist ? toJson(*emergencyCase.specialist, language) : json(nullptr)},

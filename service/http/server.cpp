@@ -94,7 +94,10 @@ ServiceServer::ServiceServer(ServerOptions options)
       server_(std::make_unique<ConnectionServer>(options_.connections)) {
   if (options_.seedDemo) {
     auto db = database_.acquire();
-    storage::seedDemoData(*db, domain::nowSeconds(), options_.settings.fastPasswordHashing);
+    storage::seedDemoData(*db, domain::nowSeconds(),
+                          options_.settings.fastPasswordHashing
+                              ? storage::DemoPasswordHashes::Cheap
+                              : storage::DemoPasswordHashes::ReadyMade);
   }
   addOrganizationRoutes(router_, accounts_, organizationRooms_, organizations_);
   addEmergencyRoomRoutes(router_, accounts_, emergencyRoomArea_);
@@ -175,7 +178,8 @@ void ServiceServer::configure() {
                                       std::exception_ptr) {
     setJson(response, 500,
             failureEnvelope(500, "INTERNAL_ERROR",
-                            domain::message(languageOf(request), "internalError"), newRequestId()));
+                            domain::message(languageOf(request), domain::MessageKey::InternalError),
+                            newRequestId()));
     addCors(request, response);
   });
   if (options_.logRequests) {
@@ -205,12 +209,12 @@ void ServiceServer::addCors(const httplib::Request& request, httplib::Response& 
 void ServiceServer::receiveBody(const httplib::Request& request, httplib::Response& response,
                                 const httplib::ContentReader& read) {
   const auto language = languageOf(request);
-  auto refuse = [&](int status, const std::string& code, const std::string& key) {
+  auto refuse = [&](int status, const std::string& code, domain::MessageKey key) {
     addCors(request, response);
     setJson(response, status,
             failureEnvelope(status, code, domain::message(language, key), newRequestId()));
   };
-  auto refuseAndClose = [&](int status, const std::string& code, const std::string& key) {
+  auto refuseAndClose = [&](int status, const std::string& code, domain::MessageKey key) {
     ConnectionServer::closeAfterAnswer();
     response.set_header("Connection", "close");
     refuse(status, code, key);
@@ -220,11 +224,11 @@ void ServiceServer::receiveBody(const httplib::Request& request, httplib::Respon
   const auto length =
       lengthHeader.size() > 12 ? kDrainLimit + 1 : std::strtoull(lengthHeader.c_str(), nullptr, 10);
   if (!chunked && length > kDrainLimit) {
-    refuseAndClose(413, "PAYLOAD_TOO_LARGE", "payloadTooLarge");
+    refuseAndClose(413, "PAYLOAD_TOO_LARGE", domain::MessageKey::PayloadTooLarge);
     return;
   }
   if ((chunked || length > 0) && !isJsonType(request.get_header_value("Content-Type"))) {
-    refuseAndClose(415, "UNSUPPORTED_MEDIA_TYPE", "unsupportedMediaType");
+    refuseAndClose(415, "UNSUPPORTED_MEDIA_TYPE", domain::MessageKey::UnsupportedMediaType);
     return;
   }
   std::string body;
@@ -237,12 +241,12 @@ void ServiceServer::receiveBody(const httplib::Request& request, httplib::Respon
   // A length over the cap is thrown away by the library itself.
   if (received > kMaxBody || (!chunked && length > kMaxBody)) {
     if (complete) {
-      refuse(413, "PAYLOAD_TOO_LARGE", "payloadTooLarge");
+      refuse(413, "PAYLOAD_TOO_LARGE", domain::MessageKey::PayloadTooLarge);
     } else {
-      refuseAndClose(413, "PAYLOAD_TOO_LARGE", "payloadTooLarge");
+      refuseAndClose(413, "PAYLOAD_TOO_LARGE", domain::MessageKey::PayloadTooLarge);
     }
   } else if (!complete) {
-    refuseAndClose(400, "BAD_REQUEST", "badRequest");
+    refuseAndClose(400, "BAD_REQUEST", domain::MessageKey::BadRequest);
   } else {
     dispatch(request, body, response);
   }
@@ -260,9 +264,9 @@ void ServiceServer::dispatch(const httplib::Request& request, const std::string&
         std::string allow;
         for (const auto& method : match.allowed) allow += (allow.empty() ? "" : ", ") + method;
         response.set_header("Allow", allow);
-        throw domain::ServiceError(405, "METHOD_NOT_ALLOWED", "methodNotAllowed");
+        throw domain::ServiceError(405, "METHOD_NOT_ALLOWED", domain::MessageKey::MethodNotAllowed);
       }
-      throw domain::ServiceError(404, "NOT_FOUND", "routeNotFound");
+      throw domain::ServiceError(404, "NOT_FOUND", domain::MessageKey::RouteNotFound);
     }
     Context context{request, body, language, std::nullopt, match.ids};
     if (match.route->access == Access::SignedIn) {
@@ -286,13 +290,15 @@ void ServiceServer::dispatch(const httplib::Request& request, const std::string&
     response.set_header("Retry-After", std::to_string(kRetryAfterUnavailable));
     setJson(response, 503,
             failureEnvelope(503, "SERVICE_UNAVAILABLE",
-                            domain::message(language, "databaseUnavailable"), requestId));
+                            domain::message(language, domain::MessageKey::DatabaseUnavailable),
+                            requestId));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "internal error on %s %s: %s\n", request.method.c_str(),
                  loggablePath(request).c_str(), error.what());
-    setJson(response, 500,
-            failureEnvelope(500, "INTERNAL_ERROR", domain::message(language, "internalError"),
-                            requestId));
+    setJson(
+        response, 500,
+        failureEnvelope(500, "INTERNAL_ERROR",
+                        domain::message(language, domain::MessageKey::InternalError), requestId));
   }
 }
 
@@ -306,13 +312,13 @@ void ServiceServer::answerError(const httplib::Request& request, httplib::Respon
   }
   const auto language = languageOf(request);
   std::string code = "BAD_REQUEST";
-  std::string key = "badRequest";
+  auto key = domain::MessageKey::BadRequest;
   if (response.status == 413) {
     code = "PAYLOAD_TOO_LARGE";
-    key = "payloadTooLarge";
+    key = domain::MessageKey::PayloadTooLarge;
   } else if (response.status >= 500) {
     code = "INTERNAL_ERROR";
-    key = "internalError";
+    key = domain::MessageKey::InternalError;
   }
   setJson(response, response.status,
           failureEnvelope(response.status, code, domain::message(language, key), newRequestId()));

@@ -30,10 +30,18 @@ domain::PersonNames personNames(const Row& row, const std::string& prefix) {
           row.text(prefix + "first_name_ar"), row.text(prefix + "last_name_ar")};
 }
 
+// The column's CHECK admits only the known names.
+domain::CaseStatus caseStatusColumn(const Row& row) {
+  const auto name = row.text("status");
+  const auto status = domain::caseStatusNamed(name);
+  if (!status) throw StorageError("emergency case with unknown status " + name);
+  return *status;
+}
+
 domain::EmergencyCase readCase(const Row& row) {
   domain::EmergencyCase emergencyCase;
   emergencyCase.id = row.integer("id");
-  emergencyCase.status = row.text("status");
+  emergencyCase.status = caseStatusColumn(row);
   emergencyCase.specialistId = row.optionalInteger("specialist_id");
   if (emergencyCase.specialistId && !row.isNull("specialist_dr_name")) {
     emergencyCase.specialist =
@@ -82,7 +90,7 @@ CasePageQuery CaseRepository::pageQuery(std::int64_t roomId, const domain::CaseF
   if (filters.status) {
     where += "AND c.status = ? ";
     tally += "AND t.status = ? ";
-    params.emplace_back(*filters.status);
+    params.emplace_back(std::string(domain::caseStatusName(*filters.status)));
   }
   if (filters.hospitalId) {
     where += "AND c.hospital_id = ? ";
@@ -104,7 +112,10 @@ domain::Page<domain::EmergencyCase> CaseRepository::page(std::int64_t roomId,
 void CaseRepository::update(std::int64_t id, const domain::CaseUpdate& update, std::int64_t now) {
   ColumnUpdate("emergency_cases", {"specialist_id", "status", "queue_number", "updated_at"})
       .setIfPresent("specialist_id", update.specialistId)
-      .setIfPresent("status", update.status)
+      .setIfPresent("status",
+                    update.status
+                        ? std::optional(std::string(domain::caseStatusName(*update.status)))
+                        : std::nullopt)
       .setIfPresent("queue_number", update.queueNumber)
       .set("updated_at", now)
       .apply(db_, id);
@@ -127,7 +138,7 @@ const char* scopeCondition(const CaseScope& scope) {
 
 std::vector<std::int64_t> CaseRepository::countByPeriod(const CaseScope& scope,
                                                         const std::vector<std::int64_t>& bounds,
-                                                        std::optional<std::string_view> status) {
+                                                        std::optional<domain::CaseStatus> status) {
   if (bounds.size() < 2) return {};
   std::string sql = "SELECT ";
   Params params;
@@ -143,7 +154,7 @@ std::vector<std::int64_t> CaseRepository::countByPeriod(const CaseScope& scope,
   params.emplace_back(scope.id);
   if (status) {
     sql += " AND c.status = ?";
-    params.emplace_back(std::string(*status));
+    params.emplace_back(std::string(domain::caseStatusName(*status)));
   }
   sql += " AND c.created_at >= ? AND c.created_at < ?";
   params.insert(params.end(), {bounds.front(), bounds.back()});
@@ -174,7 +185,8 @@ std::int64_t CaseRepository::count(const CaseScope& scope, const CaseCount& whic
     for (std::size_t i = 1; i < which.statuses.size(); ++i) sql += ", ?";
     sql += ")";
   }
-  for (auto status : which.statuses) params.emplace_back(std::string(status));
+  for (auto status : which.statuses)
+    params.emplace_back(std::string(domain::caseStatusName(status)));
   return db_.count(sql, params);
 }
 

@@ -29,7 +29,7 @@ struct CaseScope {
 struct CaseCount {
   std::optional<std::int64_t> from;
   std::optional<std::int64_t> before;
-  std::vector<std::string_view> statuses;
+  std::vector<domain::CaseStatus> statuses;
 };
 
 // The two statements of a case-list page: its total and its rows (which end
@@ -60,7 +60,7 @@ class CaseRepository {
   // only an index.
   std::vector<std::int64_t> countByPeriod(const CaseScope& scope,
                                           const std::vector<std::int64_t>& bounds,
-                                          std::optional<std::string_view> status);
+                                          std::optional<domain::CaseStatus> status);
 
  private:
   Connection& db_;

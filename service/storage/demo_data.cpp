@@ -154,9 +154,9 @@ Value addFamilyMember(Connection& db, std::int64_t patientId, std::mt19937& rand
   return db.lastInsertId();
 }
 
-std::int64_t addCase(Connection& db, std::int64_t roomId, Value hospitalId, std::string_view status,
-                     Value specialistId, Value queueNumber, std::int64_t createdAt,
-                     std::mt19937& random) {
+std::int64_t addCase(Connection& db, std::int64_t roomId, Value hospitalId,
+                     domain::CaseStatus status, Value specialistId, Value queueNumber,
+                     std::int64_t createdAt, std::mt19937& random) {
   const auto patientId = addPatient(db, random);
   const Value familyMember =
       between(random, 0, 3) == 0 ? addFamilyMember(db, patientId, random) : Value(nullptr);
@@ -164,19 +164,19 @@ std::int64_t addCase(Connection& db, std::int64_t roomId, Value hospitalId, std:
       "INSERT INTO emergency_cases (emergency_room_id, hospital_id, patient_id, "
       "family_member_id, specialist_id, status, queue_number, symptoms, location, created_at, "
       "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-      {roomId, hospitalId, patientId, familyMember, specialistId, std::string(status), queueNumber,
-       pick(kSymptoms, random), pick(kLocations, random), createdAt, createdAt});
+      {roomId, hospitalId, patientId, familyMember, specialistId,
+       std::string(domain::caseStatusName(status)), queueNumber, pick(kSymptoms, random),
+       pick(kLocations, random), createdAt, createdAt});
   return db.lastInsertId();
 }
 
 // Older cases are settled; the last hours still have people waiting.
-std::string_view statusFor(std::int64_t age, std::mt19937& random) {
-  using namespace domain::case_status;
-  static constexpr std::array<std::string_view, 6> fresh = {kAwaitingResponse, kWaitingInside,
-                                                            kWaitingOutside,   kWaitingInside,
-                                                            kAdmitted,         kAwaitingResponse};
-  static constexpr std::array<std::string_view, 6> settled = {
-      kAdmitted, kAdmitted, kAdmitted, kCancelled, kRejected, kWaitingInside};
+domain::CaseStatus statusFor(std::int64_t age, std::mt19937& random) {
+  using enum domain::CaseStatus;
+  static constexpr std::array<domain::CaseStatus, 6> fresh = {
+      AwaitingResponse, WaitingInside, WaitingOutside, WaitingInside, Admitted, AwaitingResponse};
+  static constexpr std::array<domain::CaseStatus, 6> settled = {Admitted,  Admitted, Admitted,
+                                                                Cancelled, Rejected, WaitingInside};
   return age < 6 * 3600 ? pick(fresh, random) : pick(settled, random);
 }
 
@@ -187,13 +187,13 @@ std::string_view statusFor(std::int64_t age, std::mt19937& random) {
 constexpr const char* kOrganizationPasswordHash = "$argon2id$v=19$m=65536,t=2,p=1$QQBfO5ZpRe0xeUI3+bnZsA$5DDbI9Wy9ErOKj8zxhIUiWzI5uB23SK/yxLq637XIzo";
 // clang-format on
 
-std::string demoPasswordHash(const char* password, const char* ready, bool fastPasswordHashing) {
-  return fastPasswordHashing ? domain::hashPassword(password, true) : ready;
+std::string demoPasswordHash(const char* password, const char* ready, DemoPasswordHashes hashes) {
+  return hashes == DemoPasswordHashes::Cheap ? domain::hashPasswordCheaply(password) : ready;
 }
 
 }  // namespace
 
-bool seedDemoData(Connection& db, std::int64_t now, bool fastPasswordHashing) {
+bool seedDemoData(Connection& db, std::int64_t now, DemoPasswordHashes hashes) {
   // Looked at inside the write transaction, so of several processes started
   // together on one empty database only the first seeds it.
   Transaction transaction(db);
@@ -211,8 +211,7 @@ bool seedDemoData(Connection& db, std::int64_t now, bool fastPasswordHashing) {
       "INSERT INTO organizations (user_name, password_hash, name_en, name_ar, email, phone, "
       "subscription_plan_id, subscription_expires_at, created_at) "
       "VALUES (?, ?, ?, ?, ?, ?, 2, ?, ?)",
-      {"demo-org",
-       demoPasswordHash("demo-org-password", kOrganizationPasswordHash, fastPasswordHashing),
+      {"demo-org", demoPasswordHash("demo-org-password", kOrganizationPasswordHash, hashes),
        "Riyadh Care Health Group", "مجموعة رعاية الرياض الصحية", "contact@demo-org.example",
        "+966 11 000 0000", now + 45 * kDay, now - 400 * kDay});
   const auto organizationId = db.lastInsertId();
@@ -242,8 +241,8 @@ bool seedDemoData(Connection& db, std::int64_t now, bool fastPasswordHashing) {
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
         {organizationId, hospitals[static_cast<std::size_t>(room.hospital - 1)],
          static_cast<std::int64_t>(room.type), room.userName,
-         demoPasswordHash(room.password, room.passwordHash, fastPasswordHashing), room.latitude,
-         room.longitude, now - 380 * kDay});
+         demoPasswordHash(room.password, room.passwordHash, hashes), room.latitude, room.longitude,
+         now - 380 * kDay});
     rooms.push_back(db.lastInsertId());
   }
 
@@ -266,11 +265,10 @@ bool seedDemoData(Connection& db, std::int64_t now, bool fastPasswordHashing) {
       const std::int64_t age =
           i < 4 ? between(random, 5, 300) * 60 : between(random, 0, 7 * 24 * 60 - 1) * 60;
       const auto status = statusFor(age, random);
-      const bool waiting = status == domain::case_status::kWaitingInside ||
-                           status == domain::case_status::kWaitingOutside;
+      const bool waiting = domain::isWaiting(status);
       const auto& doctors = doctorsByRoom[r];
-      const Value specialist = status == domain::case_status::kAwaitingResponse ||
-                                       status == domain::case_status::kRejected || doctors.empty()
+      const Value specialist = status == domain::CaseStatus::AwaitingResponse ||
+                                       status == domain::CaseStatus::Rejected || doctors.empty()
                                    ? Value(nullptr)
                                    : Value(doctors[static_cast<std::size_t>(between(
                                          random, 0, static_cast<int>(doctors.size()) - 1))]);
@@ -290,9 +288,8 @@ Arrival addArrival(Connection& db, std::int64_t now, std::mt19937& random,
   if (!room) room = db.row(std::string(columns) + "ORDER BY id LIMIT 1");
   if (!room) return {};
   const auto roomId = room->integer("id");
-  const auto caseId =
-      addCase(db, roomId, room->integer("hospital_id"), domain::case_status::kAwaitingResponse,
-              nullptr, nullptr, now, random);
+  const auto caseId = addCase(db, roomId, room->integer("hospital_id"),
+                              domain::CaseStatus::AwaitingResponse, nullptr, nullptr, now, random);
   transaction.commit();
   return {caseId, roomId};
 }

@@ -10,7 +10,11 @@ class Connection;
 // Fills an empty database with the demo organization, its hospitals, rooms,
 // physicians and a week of cases; leaves a database with any organization
 // alone. Returns whether it wrote anything.
-bool seedDemoData(Connection& db, std::int64_t now, bool fastPasswordHashing);
+// The demo accounts' passwords are published, so their full-cost hashes are ready-made;
+// tests that lower the hashing cost everywhere ask for cheap ones made afresh.
+enum class DemoPasswordHashes { ReadyMade, Cheap };
+
+bool seedDemoData(Connection& db, std::int64_t now, DemoPasswordHashes hashes);
 
 struct Arrival {
   std::int64_t caseId = 0;  // 0 when there is no room to send it to

@@ -79,8 +79,10 @@ TEST_F(CaseListPlans, EveryFilterMixReadsThroughAnIndexInTheListsOrder) {
     // those plans priced out the planner shows whether an index serves.
     db->exec("SET enable_seqscan = off; SET enable_sort = off");
   }
-  const std::vector<domain::CaseFilters> mixes = {
-      {}, {"ADMITTED", std::nullopt}, {std::nullopt, 2}, {"ADMITTED", 2}};
+  const std::vector<domain::CaseFilters> mixes = {{},
+                                                  {domain::CaseStatus::Admitted, std::nullopt},
+                                                  {std::nullopt, 2},
+                                                  {domain::CaseStatus::Admitted, 2}};
   for (const auto& filters : mixes) {
     SCOPED_TRACE(std::string("status ") + (filters.status ? "set" : "not set") + ", hospital " +
                  (filters.hospitalId ? "set" : "not set"));

@@ -165,7 +165,7 @@ std::filesystem::path demoTemplate() {
   std::call_once(once, [] {
     storage::Database database((directory.path() / "demo.db").string());
     auto db = database.acquire();
-    storage::seedDemoData(*db, domain::nowSeconds(), true);
+    storage::seedDemoData(*db, domain::nowSeconds(), storage::DemoPasswordHashes::Cheap);
     db->exec("PRAGMA wal_checkpoint(TRUNCATE)");
   });
   return directory.path() / "demo.db";
@@ -200,7 +200,7 @@ const std::string& postgresqlDemoTemplate(const std::string& serverUri) {
     admin.exec("CREATE DATABASE " + name);
     storage::Database database(postgresqlDatabaseUri(serverUri, name));
     auto db = database.acquire();
-    storage::seedDemoData(*db, domain::nowSeconds(), true);
+    storage::seedDemoData(*db, domain::nowSeconds(), storage::DemoPasswordHashes::Cheap);
     // Dropped when the test program exits.
     static struct Dropper {
       std::string serverUri;

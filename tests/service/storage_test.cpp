@@ -202,7 +202,8 @@ TEST(Storage, DemoAccountsKeepFullCostHashesOfTheirPublishedPasswords) {
   TemporaryDirectory directory;
   storage::Database database((directory.path() / "demo.db").string());
   auto db = database.acquire();
-  ASSERT_TRUE(storage::seedDemoData(*db, domain::nowSeconds(), false));
+  ASSERT_TRUE(
+      storage::seedDemoData(*db, domain::nowSeconds(), storage::DemoPasswordHashes::ReadyMade));
   auto accounts = db->rows(
       "SELECT user_name, password_hash FROM organizations UNION ALL "
       "SELECT user_name, password_hash FROM emergency_rooms ORDER BY user_name");
