@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
       const auto parent = std::filesystem::path(options.databasePath).parent_path();
       if (!parent.empty()) std::filesystem::create_directories(parent);
     }
-    tekrin::http::ServiceServer server(options);
+    tekrin::ServiceServer server(options);
     const int port = server.bind();
     std::thread waiter([&server, &signals] {
       int received = 0;

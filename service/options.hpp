@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "http/server.hpp"
+#include "service_server.hpp"
 
 namespace tekrin {
 
 struct CommandLine {
-  http::ServerOptions options;
+  ServerOptions options;
   bool showHelp = false;
 };
 

@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "domain/messages.hpp"
-#include "domain/records.hpp"
+#include "domain/model.hpp"
 #include "domain/settings.hpp"
 #include "storage/database.hpp"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "domain/calendar.hpp"
-#include "domain/case_status.hpp"
 #include "domain/messages.hpp"
+#include "domain/model.hpp"
 #include "domain/ownership.hpp"
 #include "domain/reports.hpp"
 #include "domain/rules.hpp"

@@ -4,9 +4,7 @@
 #include <vector>
 
 #include "domain/accounts.hpp"
-#include "domain/inputs.hpp"
-#include "domain/paging.hpp"
-#include "domain/records.hpp"
+#include "domain/model.hpp"
 #include "domain/settings.hpp"
 #include "storage/database.hpp"
 

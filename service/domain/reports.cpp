@@ -1,7 +1,7 @@
 #include "domain/reports.hpp"
 
 #include "domain/calendar.hpp"
-#include "domain/case_status.hpp"
+#include "domain/model.hpp"
 
 namespace tekrin::domain {
 

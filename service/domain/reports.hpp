@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "domain/records.hpp"
+#include "domain/model.hpp"
 #include "storage/case_repository.hpp"
 #include "storage/physician_repository.hpp"
 

@@ -25,7 +25,25 @@ constexpr std::size_t kMaxHead = 32 * 1024;
 constexpr std::size_t kReadChunk = 16 * 1024;
 constexpr int kLingerMs = 2;
 
-thread_local bool closeRequested = false;
+// What a worker keeps about the request it serves while the handlers run.
+struct Exchange {
+  Clock::time_point began = Clock::now();
+  bool closeAfterAnswer = false;
+};
+
+// cpp-httplib (0.11) hands a handler only the request and the response, neither
+// with room for state of ours, and tells the worker that called process_request
+// nothing of what the handlers decided. So the handlers reach the worker's
+// exchange through this pointer, set only while the worker is inside process_request.
+thread_local Exchange* currentExchange = nullptr;
+
+class ExchangeScope {
+ public:
+  explicit ExchangeScope(Exchange& exchange) { currentExchange = &exchange; }
+  ~ExchangeScope() { currentExchange = nullptr; }
+  ExchangeScope(const ExchangeScope&) = delete;
+  ExchangeScope& operator=(const ExchangeScope&) = delete;
+};
 
 bool headComplete(const std::string& buffer, std::size_t offset) {
   return buffer.find("\r\n\r\n", offset) != std::string::npos ||
@@ -176,7 +194,14 @@ ConnectionServer::~ConnectionServer() {
   ::close(wake_);
 }
 
-void ConnectionServer::closeAfterAnswer() { closeRequested = true; }
+void ConnectionServer::closeAfterAnswer() {
+  if (currentExchange != nullptr) currentExchange->closeAfterAnswer = true;
+}
+
+std::optional<Clock::duration> ConnectionServer::timeSinceRequestBegan() {
+  if (currentExchange == nullptr) return std::nullopt;
+  return Clock::now() - currentExchange->began;
+}
 
 void ConnectionServer::widenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
 
@@ -365,15 +390,19 @@ void ConnectionServer::serve(std::unique_ptr<Connection> connection) {
       }
     }
     ConnectionStream stream(*connection, Clock::now() + limits_.transferTimeout);
-    closeRequested = false;
     bool closed = false;
     bool stopping;
     {
       std::lock_guard lock(mutex_);
       stopping = stopping_;
     }
-    const bool answered = process_request(stream, stopping, closed, nullptr);
-    keep = answered && !closed && !closeRequested && !stopping && peerOpen;
+    Exchange exchange;
+    bool answered;
+    {
+      ExchangeScope scope(exchange);
+      answered = process_request(stream, stopping, closed, nullptr);
+    }
+    keep = answered && !closed && !exchange.closeAfterAnswer && !stopping && peerOpen;
     connection->compact();
     if (!connection->hasPending()) connection->since = Clock::now();
   }

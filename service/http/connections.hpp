@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -30,9 +31,11 @@ class ConnectionServer : public httplib::Server {
   // Stops accepting (as httplib::Server::stop) and closes every connection once
   // the requests in progress are answered.
   void shutdown();
-  // Asks the worker serving the current request to close its connection after
-  // answering (used when a body is refused before it was read to the end).
+  // For the handlers of the request being served on this thread: asks its worker
+  // to close the connection after answering (used when a body is refused before
+  // it was read to the end), and tells how long ago the request began.
   static void closeAfterAnswer();
+  static std::optional<std::chrono::steady_clock::duration> timeSinceRequestBegan();
   // The library listens with a backlog of five; a burst of clients connecting
   // at once would see their connections dropped and retried seconds later.
   void widenBacklog();

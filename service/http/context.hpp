@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "domain/accounts.hpp"
-#include "domain/inputs.hpp"
 #include "domain/messages.hpp"
-#include "domain/paging.hpp"
 #include "http/envelope.hpp"
 #include "http/record_json.hpp"
+#include "model/inputs.hpp"
+#include "model/paging.hpp"
 
 namespace tekrin::http {
 

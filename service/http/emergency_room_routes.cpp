@@ -1,4 +1,4 @@
-#include "http/server.hpp"
+#include "http/routes.hpp"
 #include "http/session_routes.hpp"
 
 namespace tekrin::http {

@@ -5,7 +5,7 @@
 
 #include "domain/accounts.hpp"
 #include "domain/messages.hpp"
-#include "domain/records.hpp"
+#include "model/records.hpp"
 
 // The JSON the interface reads for each record. A record's name is given in
 // the request's language, with both languages under "translations".

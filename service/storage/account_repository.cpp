@@ -5,24 +5,24 @@
 namespace tekrin::storage {
 namespace {
 
-const char* accountTable(domain::Area area) {
-  return area == domain::Area::Organization ? "organizations" : "emergency_rooms";
+const char* accountTable(model::Area area) {
+  return area == model::Area::Organization ? "organizations" : "emergency_rooms";
 }
 
 const char* kindName(TokenKind kind) { return kind == TokenKind::Access ? "access" : "refresh"; }
 
 }  // namespace
 
-std::optional<domain::Credentials> AccountRepository::credentials(domain::Area area,
-                                                                  const std::string& userName) {
+std::optional<model::Credentials> AccountRepository::credentials(model::Area area,
+                                                                 const std::string& userName) {
   auto row = db_.row(std::string("SELECT id AS account_id, password_hash AS password_hash FROM ") +
                          accountTable(area) + " WHERE user_name = ?",
                      {userName});
   if (!row) return std::nullopt;
-  return domain::Credentials{row->integer("account_id"), row->text("password_hash")};
+  return model::Credentials{row->integer("account_id"), row->text("password_hash")};
 }
 
-std::optional<std::string> AccountRepository::passwordHash(domain::Area area,
+std::optional<std::string> AccountRepository::passwordHash(model::Area area,
                                                            std::int64_t accountId) {
   auto row = db_.row(std::string("SELECT password_hash AS password_hash FROM ") +
                          accountTable(area) + " WHERE id = ?",
@@ -31,7 +31,7 @@ std::optional<std::string> AccountRepository::passwordHash(domain::Area area,
   return row->text("password_hash");
 }
 
-void AccountRepository::setPasswordHash(domain::Area area, std::int64_t accountId,
+void AccountRepository::setPasswordHash(model::Area area, std::int64_t accountId,
                                         const std::string& hash) {
   ColumnUpdate(accountTable(area), {"password_hash"})
       .set("password_hash", hash)
@@ -43,10 +43,10 @@ bool AccountRepository::userNameInUse(const std::string& userName) {
          db_.count("SELECT count(*) FROM emergency_rooms WHERE user_name = ?", {userName}) > 0;
 }
 
-std::int64_t AccountRepository::openSession(domain::Area area, std::int64_t accountId,
+std::int64_t AccountRepository::openSession(model::Area area, std::int64_t accountId,
                                             std::int64_t now) {
   db_.run("INSERT INTO sessions (area, account_id, created_at) VALUES (?, ?, ?)",
-          {domain::areaName(area), accountId, now});
+          {model::areaName(area), accountId, now});
   return db_.lastInsertId();
 }
 
@@ -56,8 +56,8 @@ void AccountRepository::addToken(const std::string& digest, std::int64_t session
           {digest, sessionId, kindName(kind), expiresAt});
 }
 
-std::optional<domain::StoredToken> AccountRepository::token(const std::string& digest,
-                                                            TokenKind kind) {
+std::optional<model::StoredToken> AccountRepository::token(const std::string& digest,
+                                                           TokenKind kind) {
   // One statement for the token and its account's organization: it runs
   // before every signed-in call, and on PostgreSQL each statement is a round trip.
   auto row = db_.row(
@@ -70,13 +70,13 @@ std::optional<domain::StoredToken> AccountRepository::token(const std::string& d
       "FROM tokens t JOIN sessions s ON s.id = t.session_id WHERE t.hash = ? AND t.kind = ?",
       {digest, kindName(kind)});
   if (!row) return std::nullopt;
-  return domain::StoredToken{row->integer("session_id"),
-                             row->integer("account_id"),
-                             row->text("area"),
-                             row->optionalInteger("revoked_at"),
-                             row->integer("expires_at"),
-                             row->optionalInteger("retired_at"),
-                             row->optionalInteger("organization_id")};
+  return model::StoredToken{row->integer("session_id"),
+                            row->integer("account_id"),
+                            row->text("area"),
+                            row->optionalInteger("revoked_at"),
+                            row->integer("expires_at"),
+                            row->optionalInteger("retired_at"),
+                            row->optionalInteger("organization_id")};
 }
 
 void AccountRepository::retireToken(const std::string& digest, std::int64_t now) {
@@ -92,13 +92,13 @@ void AccountRepository::endSession(std::int64_t sessionId, std::int64_t now) {
   db_.run("DELETE FROM tokens WHERE session_id = ?", {sessionId});
 }
 
-void AccountRepository::deleteSessions(domain::Area area, std::int64_t accountId) {
+void AccountRepository::deleteSessions(model::Area area, std::int64_t accountId) {
   db_.run(
       "DELETE FROM tokens WHERE session_id IN (SELECT id FROM sessions WHERE area = ? AND "
       "account_id = ?)",
-      {domain::areaName(area), accountId});
+      {model::areaName(area), accountId});
   db_.run("DELETE FROM sessions WHERE area = ? AND account_id = ?",
-          {domain::areaName(area), accountId});
+          {model::areaName(area), accountId});
 }
 
 }  // namespace tekrin::storage

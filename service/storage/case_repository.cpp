@@ -25,28 +25,28 @@ const std::string kSelectCase =
     "LEFT JOIN hospitals h ON h.id = c.hospital_id LEFT JOIN patients p ON p.id = c.patient_id "
     "LEFT JOIN family_members f ON f.id = c.family_member_id ";
 
-domain::PersonNames personNames(const Row& row, const std::string& prefix) {
+model::PersonNames personNames(const Row& row, const std::string& prefix) {
   return {row.text(prefix + "first_name_en"), row.text(prefix + "last_name_en"),
           row.text(prefix + "first_name_ar"), row.text(prefix + "last_name_ar")};
 }
 
 // The column's CHECK admits only the known names.
-domain::CaseStatus caseStatusColumn(const Row& row) {
+model::CaseStatus caseStatusColumn(const Row& row) {
   const auto name = row.text("status");
-  const auto status = domain::caseStatusNamed(name);
+  const auto status = model::caseStatusNamed(name);
   if (!status) throw StorageError("emergency case with unknown status " + name);
   return *status;
 }
 
-domain::EmergencyCase readCase(const Row& row) {
-  domain::EmergencyCase emergencyCase;
+model::EmergencyCase readCase(const Row& row) {
+  model::EmergencyCase emergencyCase;
   emergencyCase.id = row.integer("id");
   emergencyCase.status = caseStatusColumn(row);
   emergencyCase.specialistId = row.optionalInteger("specialist_id");
   if (emergencyCase.specialistId && !row.isNull("specialist_dr_name")) {
     emergencyCase.specialist =
-        domain::PhysicianName{*emergencyCase.specialistId, row.text("specialist_dr_name"),
-                              row.text("specialist_specialty_name")};
+        model::PhysicianName{*emergencyCase.specialistId, row.text("specialist_dr_name"),
+                             row.text("specialist_specialty_name")};
   }
   emergencyCase.queueNumber = row.optionalInteger("queue_number");
   emergencyCase.symptoms = row.optionalText("symptoms");
@@ -58,20 +58,20 @@ domain::EmergencyCase readCase(const Row& row) {
   emergencyCase.emergencyRoomId = row.integer("emergency_room_id");
   if (!row.isNull("patient_id")) {
     emergencyCase.patient =
-        domain::Patient{row.integer("patient_id"), row.optionalText("patient_national_id"),
-                        row.optionalText("patient_date_of_birth"), personNames(row, "patient_")};
+        model::Patient{row.integer("patient_id"), row.optionalText("patient_national_id"),
+                       row.optionalText("patient_date_of_birth"), personNames(row, "patient_")};
   }
   if (!row.isNull("family_member_id")) {
-    emergencyCase.familyMember = domain::FamilyMember{row.integer("family_member_id"),
-                                                      row.optionalInteger("family_member_age"),
-                                                      personNames(row, "family_member_")};
+    emergencyCase.familyMember = model::FamilyMember{row.integer("family_member_id"),
+                                                     row.optionalInteger("family_member_age"),
+                                                     personNames(row, "family_member_")};
   }
   return emergencyCase;
 }
 
 }  // namespace
 
-std::optional<domain::EmergencyCase> CaseRepository::find(std::int64_t id) {
+std::optional<model::EmergencyCase> CaseRepository::find(std::int64_t id) {
   auto row = db_.row(kSelectCase + "WHERE c.id = ?", {id});
   if (!row) return std::nullopt;
   return readCase(*row);
@@ -82,7 +82,7 @@ bool CaseRepository::existsInRoom(std::int64_t id, std::int64_t roomId) {
                    {id, roomId}) > 0;
 }
 
-CasePageQuery CaseRepository::pageQuery(std::int64_t roomId, const domain::CaseFilters& filters) {
+CasePageQuery CaseRepository::pageQuery(std::int64_t roomId, const model::CaseFilters& filters) {
   std::string where = "WHERE c.emergency_room_id = ? ";
   // The totals come from the per-room tally, filtered the same way.
   std::string tally = "WHERE t.emergency_room_id = ? ";
@@ -90,7 +90,7 @@ CasePageQuery CaseRepository::pageQuery(std::int64_t roomId, const domain::CaseF
   if (filters.status) {
     where += "AND c.status = ? ";
     tally += "AND t.status = ? ";
-    params.emplace_back(std::string(domain::caseStatusName(*filters.status)));
+    params.emplace_back(std::string(model::caseStatusName(*filters.status)));
   }
   if (filters.hospitalId) {
     where += "AND c.hospital_id = ? ";
@@ -102,19 +102,19 @@ CasePageQuery CaseRepository::pageQuery(std::int64_t roomId, const domain::CaseF
           std::move(params)};
 }
 
-domain::Page<domain::EmergencyCase> CaseRepository::page(std::int64_t roomId,
-                                                         const domain::CaseFilters& filters,
-                                                         const domain::PageRequest& request) {
+model::Page<model::EmergencyCase> CaseRepository::page(std::int64_t roomId,
+                                                       const model::CaseFilters& filters,
+                                                       const model::PageRequest& request) {
   auto query = pageQuery(roomId, filters);
   return readPage(db_, query.countSql, query.selectSql, std::move(query.params), request, readCase);
 }
 
-void CaseRepository::update(std::int64_t id, const domain::CaseUpdate& update, std::int64_t now) {
+void CaseRepository::update(std::int64_t id, const model::CaseUpdate& update, std::int64_t now) {
   ColumnUpdate("emergency_cases", {"specialist_id", "status", "queue_number", "updated_at"})
       .setIfPresent("specialist_id", update.specialistId)
       .setIfPresent("status",
                     update.status
-                        ? std::optional(std::string(domain::caseStatusName(*update.status)))
+                        ? std::optional(std::string(model::caseStatusName(*update.status)))
                         : std::nullopt)
       .setIfPresent("queue_number", update.queueNumber)
       .set("updated_at", now)
@@ -138,7 +138,7 @@ const char* scopeCondition(const CaseScope& scope) {
 
 std::vector<std::int64_t> CaseRepository::countByPeriod(const CaseScope& scope,
                                                         const std::vector<std::int64_t>& bounds,
-                                                        std::optional<domain::CaseStatus> status) {
+                                                        std::optional<model::CaseStatus> status) {
   if (bounds.size() < 2) return {};
   std::string sql = "SELECT ";
   Params params;
@@ -154,7 +154,7 @@ std::vector<std::int64_t> CaseRepository::countByPeriod(const CaseScope& scope,
   params.emplace_back(scope.id);
   if (status) {
     sql += " AND c.status = ?";
-    params.emplace_back(std::string(domain::caseStatusName(*status)));
+    params.emplace_back(std::string(model::caseStatusName(*status)));
   }
   sql += " AND c.created_at >= ? AND c.created_at < ?";
   params.insert(params.end(), {bounds.front(), bounds.back()});
@@ -186,7 +186,7 @@ std::int64_t CaseRepository::count(const CaseScope& scope, const CaseCount& whic
     sql += ")";
   }
   for (auto status : which.statuses)
-    params.emplace_back(std::string(domain::caseStatusName(status)));
+    params.emplace_back(std::string(model::caseStatusName(status)));
   return db_.count(sql, params);
 }
 

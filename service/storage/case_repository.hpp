@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "domain/inputs.hpp"
-#include "domain/paging.hpp"
-#include "domain/records.hpp"
+#include "model/inputs.hpp"
+#include "model/paging.hpp"
+#include "model/records.hpp"
 #include "storage/database.hpp"
 
 namespace tekrin::storage {
@@ -29,7 +29,7 @@ struct CaseScope {
 struct CaseCount {
   std::optional<std::int64_t> from;
   std::optional<std::int64_t> before;
-  std::vector<domain::CaseStatus> statuses;
+  std::vector<model::CaseStatus> statuses;
 };
 
 // The two statements of a case-list page: its total and its rows (which end
@@ -42,16 +42,16 @@ struct CasePageQuery {
 
 class CaseRepository {
  public:
-  static CasePageQuery pageQuery(std::int64_t roomId, const domain::CaseFilters& filters);
+  static CasePageQuery pageQuery(std::int64_t roomId, const model::CaseFilters& filters);
   explicit CaseRepository(Connection& db) : db_(db) {}
 
-  std::optional<domain::EmergencyCase> find(std::int64_t id);
+  std::optional<model::EmergencyCase> find(std::int64_t id);
   bool existsInRoom(std::int64_t id, std::int64_t roomId);
   // Newest first; the total comes from the per-room tally kept by triggers.
-  domain::Page<domain::EmergencyCase> page(std::int64_t roomId, const domain::CaseFilters& filters,
-                                           const domain::PageRequest& request);
+  model::Page<model::EmergencyCase> page(std::int64_t roomId, const model::CaseFilters& filters,
+                                         const model::PageRequest& request);
   // Sets the fields given and the time of the change.
-  void update(std::int64_t id, const domain::CaseUpdate& update, std::int64_t now);
+  void update(std::int64_t id, const model::CaseUpdate& update, std::int64_t now);
   // False when the room has no case with this id.
   bool removeFromRoom(std::int64_t id, std::int64_t roomId);
   std::int64_t count(const CaseScope& scope, const CaseCount& which);
@@ -60,7 +60,7 @@ class CaseRepository {
   // only an index.
   std::vector<std::int64_t> countByPeriod(const CaseScope& scope,
                                           const std::vector<std::int64_t>& bounds,
-                                          std::optional<domain::CaseStatus> status);
+                                          std::optional<model::CaseStatus> status);
 
  private:
   Connection& db_;

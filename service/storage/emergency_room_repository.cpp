@@ -15,8 +15,8 @@ const std::string kSelectRoom =
     "FROM emergency_rooms r JOIN emergency_room_types t ON t.id = r.standard_type_id "
     "LEFT JOIN hospitals h ON h.id = r.hospital_id ";
 
-domain::EmergencyRoom readRoom(const Row& row) {
-  domain::EmergencyRoom room;
+model::EmergencyRoom readRoom(const Row& row) {
+  model::EmergencyRoom room;
   room.id = row.integer("id");
   room.userName = row.text("user_name");
   room.organizationId = row.integer("organization_id");
@@ -29,16 +29,16 @@ domain::EmergencyRoom readRoom(const Row& row) {
   return room;
 }
 
-std::vector<domain::EmergencyRoom> readRooms(Connection& db, const std::string& sql,
-                                             const Params& params) {
-  std::vector<domain::EmergencyRoom> rooms;
+std::vector<model::EmergencyRoom> readRooms(Connection& db, const std::string& sql,
+                                            const Params& params) {
+  std::vector<model::EmergencyRoom> rooms;
   for (const auto& row : db.rows(sql, params)) rooms.push_back(readRoom(row));
   return rooms;
 }
 
 }  // namespace
 
-std::optional<domain::EmergencyRoom> EmergencyRoomRepository::find(std::int64_t id) {
+std::optional<model::EmergencyRoom> EmergencyRoomRepository::find(std::int64_t id) {
   auto row = db_.row(kSelectRoom + "WHERE r.id = ?", {id});
   if (!row) return std::nullopt;
   return readRoom(*row);
@@ -49,9 +49,9 @@ bool EmergencyRoomRepository::belongsTo(std::int64_t roomId, std::int64_t organi
                    {roomId, organizationId}) > 0;
 }
 
-domain::Page<domain::EmergencyRoom> EmergencyRoomRepository::pageByUserName(
+model::Page<model::EmergencyRoom> EmergencyRoomRepository::pageByUserName(
     std::int64_t organizationId, const std::optional<std::string>& userName,
-    const domain::PageRequest& request) {
+    const model::PageRequest& request) {
   std::string where = "WHERE r.organization_id = ? ";
   Params params = {organizationId};
   if (userName) {
@@ -63,9 +63,9 @@ domain::Page<domain::EmergencyRoom> EmergencyRoomRepository::pageByUserName(
                   readRoom);
 }
 
-domain::Page<domain::EmergencyRoom> EmergencyRoomRepository::page(
-    std::int64_t organizationId, const domain::RoomFilters& filters,
-    const domain::PageRequest& request) {
+model::Page<model::EmergencyRoom> EmergencyRoomRepository::page(std::int64_t organizationId,
+                                                                const model::RoomFilters& filters,
+                                                                const model::PageRequest& request) {
   std::string where = "WHERE r.organization_id = ? ";
   Params params = {organizationId};
   if (filters.hospitalId) {
@@ -86,14 +86,14 @@ domain::Page<domain::EmergencyRoom> EmergencyRoomRepository::page(
                   readRoom);
 }
 
-std::vector<domain::EmergencyRoom> EmergencyRoomRepository::ofHospital(std::int64_t organizationId,
-                                                                       std::int64_t hospitalId) {
+std::vector<model::EmergencyRoom> EmergencyRoomRepository::ofHospital(std::int64_t organizationId,
+                                                                      std::int64_t hospitalId) {
   return readRooms(db_,
                    kSelectRoom + "WHERE r.hospital_id = ? AND r.organization_id = ? ORDER BY r.id",
                    {hospitalId, organizationId});
 }
 
-std::vector<domain::EmergencyRoom> EmergencyRoomRepository::ofOrganization(
+std::vector<model::EmergencyRoom> EmergencyRoomRepository::ofOrganization(
     std::int64_t organizationId) {
   return readRooms(db_, kSelectRoom + "WHERE r.organization_id = ?", {organizationId});
 }
@@ -120,7 +120,7 @@ std::int64_t EmergencyRoomRepository::create(const NewEmergencyRoomRow& room) {
   return db_.lastInsertId();
 }
 
-void EmergencyRoomRepository::update(std::int64_t id, const domain::EmergencyRoomChanges& changes) {
+void EmergencyRoomRepository::update(std::int64_t id, const model::EmergencyRoomChanges& changes) {
   ColumnUpdate("emergency_rooms", {"standard_type_id", "hospital_id", "latitude", "longitude"})
       .setIfPresent("standard_type_id", changes.standardTypeId)
       .setIfPresent("hospital_id", changes.hospitalId)

@@ -4,8 +4,8 @@
 
 namespace tekrin::storage {
 
-std::vector<domain::Hospital> LookupRepository::hospitalsOf(std::int64_t organizationId) {
-  std::vector<domain::Hospital> hospitals;
+std::vector<model::Hospital> LookupRepository::hospitalsOf(std::int64_t organizationId) {
+  std::vector<model::Hospital> hospitals;
   for (const auto& row : db_.rows("SELECT h.id AS id, h.name_en AS name_en, h.name_ar AS name_ar, "
                                   "h.latitude AS latitude, h.longitude AS longitude, "
                                   "h.organization_id AS organization_id FROM hospitals h "
@@ -23,8 +23,8 @@ bool LookupRepository::hospitalBelongsTo(std::int64_t hospitalId, std::int64_t o
                    {hospitalId, organizationId}) > 0;
 }
 
-std::vector<domain::EmergencyRoomType> LookupRepository::emergencyRoomTypes() {
-  std::vector<domain::EmergencyRoomType> types;
+std::vector<model::EmergencyRoomType> LookupRepository::emergencyRoomTypes() {
+  std::vector<model::EmergencyRoomType> types;
   for (const auto& row : db_.rows("SELECT id AS id, name_en AS name_en, name_ar AS name_ar "
                                   "FROM emergency_room_types ORDER BY id")) {
     types.push_back({row.integer("id"), names(row, "name_en", "name_ar")});

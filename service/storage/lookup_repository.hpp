@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "domain/records.hpp"
+#include "model/records.hpp"
 #include "storage/database.hpp"
 
 namespace tekrin::storage {
@@ -15,9 +15,9 @@ class LookupRepository {
  public:
   explicit LookupRepository(Connection& db) : db_(db) {}
 
-  std::vector<domain::Hospital> hospitalsOf(std::int64_t organizationId);
+  std::vector<model::Hospital> hospitalsOf(std::int64_t organizationId);
   bool hospitalBelongsTo(std::int64_t hospitalId, std::int64_t organizationId);
-  std::vector<domain::EmergencyRoomType> emergencyRoomTypes();
+  std::vector<model::EmergencyRoomType> emergencyRoomTypes();
   bool emergencyRoomTypeExists(std::int64_t typeId);
   // How many days one period of the plan lasts; nothing for an unknown plan.
   std::optional<std::int64_t> planDurationDays(std::int64_t planId);

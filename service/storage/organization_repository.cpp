@@ -14,8 +14,8 @@ const std::string kSelectOrganization =
     "o.subscription_expires_at AS subscription_expires_at, o.created_at AS created_at "
     "FROM organizations o LEFT JOIN subscription_plans p ON p.id = o.subscription_plan_id ";
 
-domain::Organization readOrganization(const Row& row) {
-  domain::Organization organization;
+model::Organization readOrganization(const Row& row) {
+  model::Organization organization;
   organization.id = row.integer("id");
   organization.userName = row.text("user_name");
   organization.name = names(row, "name_en", "name_ar");
@@ -23,7 +23,7 @@ domain::Organization readOrganization(const Row& row) {
   organization.phone = row.optionalText("phone");
   organization.subscriptionPlanId = row.optionalInteger("subscription_plan_id");
   if (organization.subscriptionPlanId && !row.isNull("plan_name_en")) {
-    organization.subscriptionPlan = domain::SubscriptionPlan{
+    organization.subscriptionPlan = model::SubscriptionPlan{
         *organization.subscriptionPlanId, names(row, "plan_name_en", "plan_name_ar"),
         row.integer("max_emergency_rooms")};
   }
@@ -38,15 +38,15 @@ Value optional(const std::optional<std::string>& value) {
 
 }  // namespace
 
-std::optional<domain::Organization> OrganizationRepository::find(std::int64_t id) {
+std::optional<model::Organization> OrganizationRepository::find(std::int64_t id) {
   auto row = db_.row(kSelectOrganization + "WHERE o.id = ?", {id});
   if (!row) return std::nullopt;
   return readOrganization(*row);
 }
 
-domain::Page<domain::Organization> OrganizationRepository::page(
-    std::int64_t id, const domain::OrganizationFilters& filters, std::int64_t now,
-    const domain::PageRequest& request) {
+model::Page<model::Organization> OrganizationRepository::page(
+    std::int64_t id, const model::OrganizationFilters& filters, std::int64_t now,
+    const model::PageRequest& request) {
   std::string where = "WHERE o.id = ? ";
   Params params = {id};
   if (filters.name) {
@@ -70,10 +70,10 @@ domain::Page<domain::Organization> OrganizationRepository::page(
                   readOrganization);
 }
 
-std::vector<domain::Organization> OrganizationRepository::expiringBetween(std::int64_t id,
-                                                                          std::int64_t from,
-                                                                          std::int64_t until) {
-  std::vector<domain::Organization> found;
+std::vector<model::Organization> OrganizationRepository::expiringBetween(std::int64_t id,
+                                                                         std::int64_t from,
+                                                                         std::int64_t until) {
+  std::vector<model::Organization> found;
   for (const auto& row :
        db_.rows(kSelectOrganization + "WHERE o.id = ? AND o.subscription_expires_at > ? "
                                       "AND o.subscription_expires_at <= ?",
@@ -95,7 +95,7 @@ std::int64_t OrganizationRepository::create(const NewOrganizationRow& organizati
   return db_.lastInsertId();
 }
 
-void OrganizationRepository::update(std::int64_t id, const domain::OrganizationChanges& changes) {
+void OrganizationRepository::update(std::int64_t id, const model::OrganizationChanges& changes) {
   ColumnUpdate("organizations", {"name_en", "name_ar", "email", "phone"})
       .setIfPresent("name_en", changes.name)
       .setIfPresent("name_ar", changes.arabicName)
@@ -124,7 +124,7 @@ std::int64_t OrganizationRepository::emergencyRoomLimit(std::int64_t id) {
   return row ? row->integer("max_emergency_rooms") : 0;
 }
 
-std::optional<domain::SubscriptionStatus> OrganizationRepository::subscription(std::int64_t id) {
+std::optional<model::SubscriptionStatus> OrganizationRepository::subscription(std::int64_t id) {
   auto row = db_.row(
       "SELECT o.subscription_plan_id AS subscription_plan_id, "
       "p.max_emergency_rooms AS max_emergency_rooms, "
@@ -134,7 +134,7 @@ std::optional<domain::SubscriptionStatus> OrganizationRepository::subscription(s
       "WHERE o.id = ?",
       {id});
   if (!row) return std::nullopt;
-  domain::SubscriptionStatus status;
+  model::SubscriptionStatus status;
   status.organizationId = id;
   status.subscriptionPlanId = row->optionalInteger("subscription_plan_id");
   status.maxEmergencyRooms = row->optionalInteger("max_emergency_rooms").value_or(0);

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "domain/inputs.hpp"
-#include "domain/paging.hpp"
-#include "domain/records.hpp"
+#include "model/inputs.hpp"
+#include "model/paging.hpp"
+#include "model/records.hpp"
 #include "storage/database.hpp"
 
 namespace tekrin::storage {
@@ -15,7 +15,7 @@ namespace tekrin::storage {
 struct NewOrganizationRow {
   std::string userName;
   std::string passwordHash;
-  domain::Names name;
+  model::Names name;
   std::optional<std::string> email;
   std::optional<std::string> phone;
   std::int64_t subscriptionPlanId = 0;
@@ -27,22 +27,21 @@ class OrganizationRepository {
  public:
   explicit OrganizationRepository(Connection& db) : db_(db) {}
 
-  std::optional<domain::Organization> find(std::int64_t id);
+  std::optional<model::Organization> find(std::int64_t id);
   // The one organization, if it passes the filters; now decides who has a subscription.
-  domain::Page<domain::Organization> page(std::int64_t id,
-                                          const domain::OrganizationFilters& filters,
-                                          std::int64_t now, const domain::PageRequest& request);
+  model::Page<model::Organization> page(std::int64_t id, const model::OrganizationFilters& filters,
+                                        std::int64_t now, const model::PageRequest& request);
   // The organization if its subscription ends after from and no later than until.
-  std::vector<domain::Organization> expiringBetween(std::int64_t id, std::int64_t from,
-                                                    std::int64_t until);
+  std::vector<model::Organization> expiringBetween(std::int64_t id, std::int64_t from,
+                                                   std::int64_t until);
   std::int64_t create(const NewOrganizationRow& organization);
-  void update(std::int64_t id, const domain::OrganizationChanges& changes);
+  void update(std::int64_t id, const model::OrganizationChanges& changes);
   void setSubscription(std::int64_t id, std::int64_t planId, std::int64_t expiresAt);
   void remove(std::int64_t id);
   // How many emergency rooms the organization's plan allows; 0 without a plan.
   std::int64_t emergencyRoomLimit(std::int64_t id);
   // Plan, room limit and room count; hasSubscription and daysRemaining are left for the rules.
-  std::optional<domain::SubscriptionStatus> subscription(std::int64_t id);
+  std::optional<model::SubscriptionStatus> subscription(std::int64_t id);
 
  private:
   Connection& db_;

@@ -13,8 +13,8 @@ const std::string kSelectPhysician =
     "ph.created_at AS created_at "
     "FROM physicians ph LEFT JOIN hospitals h ON h.id = ph.hospital_id ";
 
-domain::Physician readPhysician(const Row& row) {
-  domain::Physician physician;
+model::Physician readPhysician(const Row& row) {
+  model::Physician physician;
   physician.id = row.integer("id");
   physician.drName = row.text("dr_name");
   physician.specialtyName = row.text("specialty_name");
@@ -27,15 +27,15 @@ domain::Physician readPhysician(const Row& row) {
 
 }  // namespace
 
-std::optional<domain::Physician> PhysicianRepository::find(std::int64_t id) {
+std::optional<model::Physician> PhysicianRepository::find(std::int64_t id) {
   auto row =
       db_.row(kSelectPhysician + "WHERE ph.id = ? AND ph.emergency_room_id = ?", {id, roomId_});
   if (!row) return std::nullopt;
   return readPhysician(*row);
 }
 
-domain::Page<domain::Physician> PhysicianRepository::page(const domain::PhysicianFilters& filters,
-                                                          const domain::PageRequest& request) {
+model::Page<model::Physician> PhysicianRepository::page(const model::PhysicianFilters& filters,
+                                                        const model::PageRequest& request) {
   std::string where = "WHERE ph.emergency_room_id = ? ";
   Params params = {roomId_};
   if (filters.hospitalId) {
@@ -56,8 +56,8 @@ domain::Page<domain::Physician> PhysicianRepository::page(const domain::Physicia
       request, readPhysician);
 }
 
-std::vector<domain::PhysicianName> PhysicianRepository::names() {
-  std::vector<domain::PhysicianName> names;
+std::vector<model::PhysicianName> PhysicianRepository::names() {
+  std::vector<model::PhysicianName> names;
   for (const auto& row :
        db_.rows("SELECT id AS id, dr_name AS dr_name, specialty_name AS specialty_name "
                 "FROM physicians WHERE emergency_room_id = ? ORDER BY dr_name, id",
@@ -77,7 +77,7 @@ std::int64_t PhysicianRepository::create(const NewPhysicianRow& physician) {
   return db_.lastInsertId();
 }
 
-void PhysicianRepository::update(std::int64_t id, const domain::PhysicianInput& changes) {
+void PhysicianRepository::update(std::int64_t id, const model::PhysicianInput& changes) {
   ColumnUpdate("physicians", {"hospital_id", "dr_name", "specialty_name"})
       .setIfPresent("hospital_id", changes.hospitalId)
       .setIfPresent("dr_name", changes.drName)

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "domain/inputs.hpp"
-#include "domain/paging.hpp"
-#include "domain/records.hpp"
+#include "model/inputs.hpp"
+#include "model/paging.hpp"
+#include "model/records.hpp"
 #include "storage/database.hpp"
 
 namespace tekrin::storage {
@@ -25,12 +25,12 @@ class PhysicianRepository {
  public:
   PhysicianRepository(Connection& db, std::int64_t roomId) : db_(db), roomId_(roomId) {}
 
-  std::optional<domain::Physician> find(std::int64_t id);
-  domain::Page<domain::Physician> page(const domain::PhysicianFilters& filters,
-                                       const domain::PageRequest& request);
-  std::vector<domain::PhysicianName> names();
+  std::optional<model::Physician> find(std::int64_t id);
+  model::Page<model::Physician> page(const model::PhysicianFilters& filters,
+                                     const model::PageRequest& request);
+  std::vector<model::PhysicianName> names();
   std::int64_t create(const NewPhysicianRow& physician);
-  void update(std::int64_t id, const domain::PhysicianInput& changes);
+  void update(std::int64_t id, const model::PhysicianInput& changes);
   // False when the room has no physician with this id.
   bool remove(std::int64_t id);
   // Physicians added in [from, before).

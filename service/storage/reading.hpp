@@ -4,24 +4,24 @@
 #include <string>
 #include <string_view>
 
-#include "domain/paging.hpp"
-#include "domain/records.hpp"
+#include "model/paging.hpp"
+#include "model/records.hpp"
 #include "storage/database.hpp"
 
 // Helpers the repositories share for turning rows into records.
 namespace tekrin::storage {
 
-inline domain::Names names(const Row& row, std::string_view english, std::string_view arabic) {
+inline model::Names names(const Row& row, std::string_view english, std::string_view arabic) {
   return {row.text(arabic), row.text(english)};
 }
 
 // A hospital joined by LEFT JOIN as hospital_name_en and hospital_name_ar;
 // missing when there is no id or the hospital is gone.
-inline std::optional<domain::HospitalReference> hospitalReference(const Row& row,
-                                                                  std::string_view idColumn) {
+inline std::optional<model::HospitalReference> hospitalReference(const Row& row,
+                                                                 std::string_view idColumn) {
   if (row.isNull(idColumn) || row.isNull("hospital_name_en")) return std::nullopt;
-  return domain::HospitalReference{row.integer(idColumn),
-                                   names(row, "hospital_name_en", "hospital_name_ar")};
+  return model::HospitalReference{row.integer(idColumn),
+                                  names(row, "hospital_name_en", "hospital_name_ar")};
 }
 
 // Escapes LIKE wildcards so a name filter matches its text literally, anywhere
@@ -45,10 +45,10 @@ inline std::string containsCondition(const Connection& db, std::string_view colu
 // Counts the filtered rows, then reads one page of them; selectSql ends with
 // "LIMIT ? OFFSET ?", which this fills in after the filter parameters.
 template <typename Item>
-domain::Page<Item> readPage(Connection& db, const std::string& countSql,
-                            const std::string& selectSql, Params params,
-                            const domain::PageRequest& request, Item (*read)(const Row&)) {
-  domain::Page<Item> page;
+model::Page<Item> readPage(Connection& db, const std::string& countSql,
+                           const std::string& selectSql, Params params,
+                           const model::PageRequest& request, Item (*read)(const Row&)) {
+  model::Page<Item> page;
   page.request = request;
   page.totalCount = db.count(countSql, params);
   params.emplace_back(request.limit);

@@ -8,7 +8,7 @@ namespace {
 // a physician and a case.
 class Access : public ServiceTest {
  protected:
-  void adjust(http::ServerOptions& options) override { options.settings.openRegistration = true; }
+  void adjust(ServerOptions& options) override { options.settings.openRegistration = true; }
 
   void SetUp() override {
     ServiceTest::SetUp();
@@ -193,7 +193,7 @@ TEST_F(Access, TokensOfOneAreaOpenNothingInTheOther) {
 }
 
 TEST_F(Access, RegistrationIsClosedUnlessOpened) {
-  restartWith([](http::ServerOptions& options) { options.settings.openRegistration = false; });
+  restartWith([](ServerOptions& options) { options.settings.openRegistration = false; });
   auto refused =
       client_->post(kOrganization + "/",
                     {{"userName", "org-c"}, {"password", "org-c-password"}, {"name", "Third"}});

@@ -1,10 +1,10 @@
-#include "domain/case_status.hpp"
+#include "model/case_status.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace tekrin::domain {
+namespace tekrin::model {
 namespace {
 
 // The names are the wire format and the stored column: a changed spelling
@@ -51,4 +51,4 @@ TEST(CaseStatus, RefusalsListTheStatusesInTheirOrder) {
 }
 
 }  // namespace
-}  // namespace tekrin::domain
+}  // namespace tekrin::model

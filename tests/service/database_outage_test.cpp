@@ -43,13 +43,13 @@ class DatabaseOutage : public ::testing::Test {
   }
 
   void startService(bool seedDemo) {
-    http::ServerOptions options;
+    ServerOptions options;
     options.port = 0;
     options.databasePath = uri_;
     options.seedDemo = seedDemo;
     options.logRequests = false;
     options.settings.fastPasswordHashing = true;
-    server_ = std::make_unique<http::ServiceServer>(options);
+    server_ = std::make_unique<ServiceServer>(options);
     client_ = std::make_unique<ServiceClient>(server_->bind());
     thread_ = std::thread([this] { server_->listen(); });
     ASSERT_TRUE(waitUntil([this] { return server_->running(); }));
@@ -68,7 +68,7 @@ class DatabaseOutage : public ::testing::Test {
 
   static inline TemporaryDirectory* state_ = nullptr;
   static inline std::string uri_;
-  std::unique_ptr<http::ServiceServer> server_;
+  std::unique_ptr<ServiceServer> server_;
   std::unique_ptr<ServiceClient> client_;
   std::thread thread_;
 };

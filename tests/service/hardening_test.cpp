@@ -231,7 +231,7 @@ TEST_F(Hardening, UserNamesAreTrimmedAndNamesThatDeceiveAreRefusedNamingTheField
 // A second organization, so a throttled account can be told from another.
 class PasswordGuessing : public ServiceTest {
  protected:
-  void adjust(http::ServerOptions& options) override { options.settings.openRegistration = true; }
+  void adjust(ServerOptions& options) override { options.settings.openRegistration = true; }
 };
 
 TEST_F(PasswordGuessing, ChangePasswordHoldsTheAccountBackAfterFiveWrongOldPasswords) {
@@ -303,7 +303,7 @@ class IdleConnections : public ServiceTest {
     }
     ServiceTest::SetUp();
   }
-  void adjust(http::ServerOptions& options) override {
+  void adjust(ServerOptions& options) override {
     options.connections.idleTimeout = 60s;
     options.connections.headerTimeout = 60s;
   }
@@ -335,7 +335,7 @@ TEST_F(IdleConnections, FiveHundredSilentAndHalfSentConnectionsDoNotStarveASigne
 
 class ShortIdleLimits : public ServiceTest {
  protected:
-  void adjust(http::ServerOptions& options) override {
+  void adjust(ServerOptions& options) override {
     options.connections.idleTimeout = 300ms;
     options.connections.headerTimeout = 600ms;
   }

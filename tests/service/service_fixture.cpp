@@ -11,9 +11,9 @@
 #include <mutex>
 #include <random>
 
+#include "demo/demo_data.hpp"
 #include "domain/calendar.hpp"
 #include "storage/database.hpp"
-#include "storage/demo_data.hpp"
 #include "storage/postgres_connection.hpp"
 
 namespace tekrin::testing {
@@ -165,7 +165,7 @@ std::filesystem::path demoTemplate() {
   std::call_once(once, [] {
     storage::Database database((directory.path() / "demo.db").string());
     auto db = database.acquire();
-    storage::seedDemoData(*db, domain::nowSeconds(), storage::DemoPasswordHashes::Cheap);
+    demo::seedDemoData(*db, domain::nowSeconds(), demo::DemoPasswordHashes::Cheap);
     db->exec("PRAGMA wal_checkpoint(TRUNCATE)");
   });
   return directory.path() / "demo.db";
@@ -200,7 +200,7 @@ const std::string& postgresqlDemoTemplate(const std::string& serverUri) {
     admin.exec("CREATE DATABASE " + name);
     storage::Database database(postgresqlDatabaseUri(serverUri, name));
     auto db = database.acquire();
-    storage::seedDemoData(*db, domain::nowSeconds(), storage::DemoPasswordHashes::Cheap);
+    demo::seedDemoData(*db, domain::nowSeconds(), demo::DemoPasswordHashes::Cheap);
     // Dropped when the test program exits.
     static struct Dropper {
       std::string serverUri;
@@ -259,7 +259,7 @@ std::string rowsText(storage::Connection& db, const std::string& sql) {
 }
 
 void ServiceTest::SetUp() {
-  http::ServerOptions options;
+  ServerOptions options;
   if (auto server = postgresqlServer()) {
     postgresql_ = std::make_unique<PostgresqlDatabase>(*server, PostgresqlDatabase::Contents::Demo);
     options.databasePath = postgresql_->uri();
@@ -277,8 +277,8 @@ void ServiceTest::SetUp() {
   start(options);
 }
 
-void ServiceTest::start(const http::ServerOptions& options) {
-  server_ = std::make_unique<http::ServiceServer>(options);
+void ServiceTest::start(const ServerOptions& options) {
+  server_ = std::make_unique<ServiceServer>(options);
   const int port = server_->bind();
   client_ = std::make_unique<ServiceClient>(port);
   thread_ = std::thread([this] { server_->listen(); });
@@ -294,7 +294,7 @@ void ServiceTest::stop() {
   server_.reset();
 }
 
-void ServiceTest::restartWith(const std::function<void(http::ServerOptions&)>& change) {
+void ServiceTest::restartWith(const std::function<void(ServerOptions&)>& change) {
   auto options = server_->options();
   stop();
   change(options);

@@ -15,7 +15,7 @@
 
 #include "domain/calendar.hpp"
 #include "domain/clock.hpp"
-#include "http/server.hpp"
+#include "service_server.hpp"
 #include "storage/database.hpp"
 
 namespace tekrin::testing {
@@ -153,9 +153,9 @@ class ServiceTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
   // Lets a fixture change the options before the server starts.
-  virtual void adjust(http::ServerOptions&) {}
+  virtual void adjust(ServerOptions&) {}
   // Stops the server and starts it again over the same file with changed options.
-  void restartWith(const std::function<void(http::ServerOptions&)>& change);
+  void restartWith(const std::function<void(ServerOptions&)>& change);
 
   std::string organizationToken();
   std::string emergencyRoomToken(const std::string& userName = "er-central");
@@ -165,12 +165,12 @@ class ServiceTest : public ::testing::Test {
   TemporaryDirectory directory_;
   std::unique_ptr<PostgresqlDatabase> postgresql_;
   std::shared_ptr<ManualClock> clock_ = std::make_shared<ManualClock>();
-  std::unique_ptr<http::ServiceServer> server_;
+  std::unique_ptr<ServiceServer> server_;
   std::unique_ptr<ServiceClient> client_;
   std::thread thread_;
 
  private:
-  void start(const http::ServerOptions& options);
+  void start(const ServerOptions& options);
   void stop();
 };
 

@@ -22,7 +22,7 @@ const Account kAccounts[] = {
 // Short lifetimes and a short reuse grace; the tests move the clock past them.
 class Sessions : public ServiceTest {
  protected:
-  void adjust(http::ServerOptions& options) override {
+  void adjust(ServerOptions& options) override {
     options.settings.accessTtl = 2s;
     options.settings.refreshGrace = 1500ms;
     options.settings.signInWindow = 1500ms;
@@ -156,7 +156,7 @@ TEST_F(Sessions, RefreshTokensAreBoundToTheirArea) {
 }
 
 TEST_F(Sessions, ExpiredRefreshTokenIsRefused) {
-  restartWith([](http::ServerOptions& options) { options.settings.refreshTtl = 1s; });
+  restartWith([](ServerOptions& options) { options.settings.refreshTtl = 1s; });
   auto data = client_->signIn(kEmergencyRoom, "er-central", "er-central-password");
   clock_->advance(1100ms);
   expectFailure(client_->post(kEmergencyRoom + "/auth/refresh-token",

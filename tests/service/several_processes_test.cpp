@@ -258,17 +258,17 @@ TEST_F(SeveralProcesses, OneProcessSendsTheArrivalsAndAnotherTakesOverWhenItStop
 // connections and nothing else shared, on one manual clock: the refresh grace
 // must pass, which a real process could only wait for.
 struct Instance {
-  std::unique_ptr<http::ServiceServer> server;
+  std::unique_ptr<ServiceServer> server;
   std::thread thread;
   std::unique_ptr<ServiceClient> client;
   Instance(const std::string& uri, std::shared_ptr<ManualClock> clock) {
-    http::ServerOptions options;
+    ServerOptions options;
     options.port = 0;
     options.databasePath = uri;
     options.logRequests = false;
     options.settings.fastPasswordHashing = true;
     options.settings.clock = std::move(clock);
-    server = std::make_unique<http::ServiceServer>(options);
+    server = std::make_unique<ServiceServer>(options);
     client = std::make_unique<ServiceClient>(server->bind());
     thread = std::thread([this] { server->listen(); });
     EXPECT_TRUE(waitUntil([this] { return server->running(); }));

@@ -3,11 +3,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "demo/demo_data.hpp"
 #include "domain/credentials.hpp"
 #include "service_fixture.hpp"
 #include "storage/column_update.hpp"
 #include "storage/database.hpp"
-#include "storage/demo_data.hpp"
 #include "storage/schema.hpp"
 
 namespace tekrin::testing {
@@ -169,7 +169,7 @@ TEST(Storage, ArrivalsGoToTheRoomsInTurnAndARoomCreatedLaterJoinsTheTurn) {
   std::vector<std::int64_t> served;
   std::int64_t previous = 0;
   auto arrive = [&] {
-    const auto arrival = storage::addArrival(*db, domain::nowSeconds(), random, previous);
+    const auto arrival = demo::addArrival(*db, domain::nowSeconds(), random, previous);
     previous = arrival.roomId;
     served.push_back(arrival.roomId);
     auto added = db->row(
@@ -202,8 +202,7 @@ TEST(Storage, DemoAccountsKeepFullCostHashesOfTheirPublishedPasswords) {
   TemporaryDirectory directory;
   storage::Database database((directory.path() / "demo.db").string());
   auto db = database.acquire();
-  ASSERT_TRUE(
-      storage::seedDemoData(*db, domain::nowSeconds(), storage::DemoPasswordHashes::ReadyMade));
+  ASSERT_TRUE(demo::seedDemoData(*db, domain::nowSeconds(), demo::DemoPasswordHashes::ReadyMade));
   auto accounts = db->rows(
       "SELECT user_name, password_hash FROM organizations UNION ALL "
       "SELECT user_name, password_hash FROM emergency_rooms ORDER BY user_name");
@@ -226,7 +225,7 @@ TEST(Storage, AnArrivalWithNoRoomAddsNothing) {
   storage::Database database((directory.path() / "empty.db").string());
   auto db = database.acquire();
   std::mt19937 random(7);
-  const auto arrival = storage::addArrival(*db, domain::nowSeconds(), random, 3);
+  const auto arrival = demo::addArrival(*db, domain::nowSeconds(), random, 3);
   EXPECT_EQ(arrival.caseId, 0);
   EXPECT_EQ(arrival.roomId, 0);
   EXPECT_EQ(db->count("SELECT count(*) FROM emergency_cases"), 0);

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tekrin::domain {
+namespace tekrin::model {
 
 // Listed in the order refusals name them.
 enum class CaseStatus {
@@ -39,4 +39,4 @@ bool isWaiting(CaseStatus status);
 std::string caseStatusList();
 std::string settableCaseStatusList();
 
-}  // namespace tekrin::domain
+}  // namespace tekrin::model

@@ -4,25 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "demo/demo_arrivals.hpp"
 #include "domain/accounts.hpp"
 #include "domain/emergency_room_area.hpp"
 #include "domain/organization_rooms.hpp"
 #include "domain/organizations.hpp"
 #include "domain/settings.hpp"
+#include "http/api_server.hpp"
 #include "http/connection_limits.hpp"
 #include "http/router.hpp"
 #include "storage/database.hpp"
-#include "storage/demo_arrivals.hpp"
 
-namespace httplib {
-class ContentReader;
-struct Request;
-struct Response;
-}  // namespace httplib
-
-namespace tekrin::http {
-
-class ConnectionServer;
+namespace tekrin {
 
 struct ServerOptions {
   std::string host = "127.0.0.1";
@@ -35,11 +28,11 @@ struct ServerOptions {
   int simulateArrivalsSeconds = 0;
   bool logRequests = true;
   domain::Settings settings;
-  ConnectionLimits connections;
+  http::ConnectionLimits connections;
 };
 
-// The whole service behind one object: storage, the two areas' rules and the
-// HTTP server that speaks the envelope.
+// Puts the service together: the database, the two areas' rules, their routes,
+// the HTTP server in front of them and the demo data and arrivals asked for.
 class ServiceServer {
  public:
   explicit ServiceServer(ServerOptions options);
@@ -48,38 +41,24 @@ class ServiceServer {
   ServiceServer& operator=(const ServiceServer&) = delete;
 
   // Binds the socket and returns the port; throws when the address is taken.
-  int bind();
+  int bind() { return api_.bind(); }
   // Serves until stop(); connections that arrive after bind() wait in the backlog.
-  void listen();
+  void listen() { api_.listen(); }
   void stop();
-  bool running() const;
+  bool running() const { return api_.running(); }
   storage::Database& database() { return database_; }
   const ServerOptions& options() const { return options_; }
 
  private:
-  void configure();
-  void dispatch(const httplib::Request& request, const std::string& body,
-                httplib::Response& response);
-  void receiveBody(const httplib::Request& request, httplib::Response& response,
-                   const httplib::ContentReader& read);
-  void answerError(const httplib::Request& request, httplib::Response& response);
-  void addCors(const httplib::Request& request, httplib::Response& response) const;
-  void logRequest(const httplib::Request& request, const httplib::Response& response) const;
-
   ServerOptions options_;
   storage::Database database_;
   domain::Accounts accounts_;
   domain::OrganizationRooms organizationRooms_;
   domain::Organizations organizations_;
   domain::EmergencyRoomArea emergencyRoomArea_;
-  Router router_;
-  std::unique_ptr<ConnectionServer> server_;
-  std::unique_ptr<storage::DemoArrivals> arrivals_;
+  http::Router router_;
+  http::ApiServer api_;
+  std::unique_ptr<demo::DemoArrivals> arrivals_;
 };
 
-void addOrganizationRoutes(Router& router, domain::Accounts& accounts,
-                           domain::OrganizationRooms& rooms, domain::Organizations& organizations);
-void addEmergencyRoomRoutes(Router& router, domain::Accounts& accounts,
-                            domain::EmergencyRoomArea& area);
-
-}  // namespace tekrin::http
+}  // namespace tekrin

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "domain/case_status.hpp"
+#include "model/case_status.hpp"
 
-namespace tekrin::domain {
+namespace tekrin::model {
 
 struct NewEmergencyRoom {
   std::int64_t standardTypeId = 0;
@@ -76,4 +76,4 @@ struct RoomFilters {
   std::optional<std::string> name;
 };
 
-}  // namespace tekrin::domain
+}  // namespace tekrin::model

@@ -1,8 +1,8 @@
-#include "domain/case_status.hpp"
+#include "model/case_status.hpp"
 
 #include <algorithm>
 
-namespace tekrin::domain {
+namespace tekrin::model {
 namespace {
 
 template <std::size_t Count>
@@ -56,4 +56,4 @@ std::string caseStatusList() { return joinedNames(kCaseStatuses); }
 
 std::string settableCaseStatusList() { return joinedNames(kSettableCaseStatuses); }
 
-}  // namespace tekrin::domain
+}  // namespace tekrin::model

@@ -1,12 +1,14 @@
-#include "storage/demo_arrivals.hpp"
+#include "demo/demo_arrivals.hpp"
 
 #include <cstdio>
 #include <random>
 
+#include "demo/demo_data.hpp"
 #include "domain/calendar.hpp"
-#include "storage/demo_data.hpp"
 
-namespace tekrin::storage {
+namespace tekrin::demo {
+
+using storage::Database;
 
 DemoArrivals::DemoArrivals(Database& database, std::chrono::seconds interval)
     : database_(database), interval_(interval), thread_([this] { run(); }) {}
@@ -63,4 +65,4 @@ void DemoArrivals::run() {
   }
 }
 
-}  // namespace tekrin::storage
+}  // namespace tekrin::demo

@@ -1,4 +1,4 @@
-#include "storage/demo_data.hpp"
+#include "demo/demo_data.hpp"
 
 #include <array>
 #include <cstdio>
@@ -6,11 +6,15 @@
 #include <string_view>
 #include <vector>
 
-#include "domain/case_status.hpp"
 #include "domain/credentials.hpp"
+#include "model/case_status.hpp"
 #include "storage/database.hpp"
 
-namespace tekrin::storage {
+namespace tekrin::demo {
+
+using storage::Connection;
+using storage::Transaction;
+using storage::Value;
 namespace {
 
 struct Person {
@@ -155,7 +159,7 @@ Value addFamilyMember(Connection& db, std::int64_t patientId, std::mt19937& rand
 }
 
 std::int64_t addCase(Connection& db, std::int64_t roomId, Value hospitalId,
-                     domain::CaseStatus status, Value specialistId, Value queueNumber,
+                     model::CaseStatus status, Value specialistId, Value queueNumber,
                      std::int64_t createdAt, std::mt19937& random) {
   const auto patientId = addPatient(db, random);
   const Value familyMember =
@@ -165,18 +169,18 @@ std::int64_t addCase(Connection& db, std::int64_t roomId, Value hospitalId,
       "family_member_id, specialist_id, status, queue_number, symptoms, location, created_at, "
       "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
       {roomId, hospitalId, patientId, familyMember, specialistId,
-       std::string(domain::caseStatusName(status)), queueNumber, pick(kSymptoms, random),
+       std::string(model::caseStatusName(status)), queueNumber, pick(kSymptoms, random),
        pick(kLocations, random), createdAt, createdAt});
   return db.lastInsertId();
 }
 
 // Older cases are settled; the last hours still have people waiting.
-domain::CaseStatus statusFor(std::int64_t age, std::mt19937& random) {
-  using enum domain::CaseStatus;
-  static constexpr std::array<domain::CaseStatus, 6> fresh = {
+model::CaseStatus statusFor(std::int64_t age, std::mt19937& random) {
+  using enum model::CaseStatus;
+  static constexpr std::array<model::CaseStatus, 6> fresh = {
       AwaitingResponse, WaitingInside, WaitingOutside, WaitingInside, Admitted, AwaitingResponse};
-  static constexpr std::array<domain::CaseStatus, 6> settled = {Admitted,  Admitted, Admitted,
-                                                                Cancelled, Rejected, WaitingInside};
+  static constexpr std::array<model::CaseStatus, 6> settled = {Admitted,  Admitted, Admitted,
+                                                               Cancelled, Rejected, WaitingInside};
   return age < 6 * 3600 ? pick(fresh, random) : pick(settled, random);
 }
 
@@ -265,10 +269,10 @@ bool seedDemoData(Connection& db, std::int64_t now, DemoPasswordHashes hashes) {
       const std::int64_t age =
           i < 4 ? between(random, 5, 300) * 60 : between(random, 0, 7 * 24 * 60 - 1) * 60;
       const auto status = statusFor(age, random);
-      const bool waiting = domain::isWaiting(status);
+      const bool waiting = model::isWaiting(status);
       const auto& doctors = doctorsByRoom[r];
-      const Value specialist = status == domain::CaseStatus::AwaitingResponse ||
-                                       status == domain::CaseStatus::Rejected || doctors.empty()
+      const Value specialist = status == model::CaseStatus::AwaitingResponse ||
+                                       status == model::CaseStatus::Rejected || doctors.empty()
                                    ? Value(nullptr)
                                    : Value(doctors[static_cast<std::size_t>(between(
                                          random, 0, static_cast<int>(doctors.size()) - 1))]);
@@ -289,9 +293,9 @@ Arrival addArrival(Connection& db, std::int64_t now, std::mt19937& random,
   if (!room) return {};
   const auto roomId = room->integer("id");
   const auto caseId = addCase(db, roomId, room->integer("hospital_id"),
-                              domain::CaseStatus::AwaitingResponse, nullptr, nullptr, now, random);
+                              model::CaseStatus::AwaitingResponse, nullptr, nullptr, now, random);
   transaction.commit();
   return {caseId, roomId};
 }
 
-}  // namespace tekrin::storage
+}  // namespace tekrin::demo

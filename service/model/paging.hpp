@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace tekrin::domain {
+namespace tekrin::model {
 
 struct PageRequest {
   std::int64_t page = 1;
@@ -21,4 +21,4 @@ struct Page {
   }
 };
 
-}  // namespace tekrin::domain
+}  // namespace tekrin::model

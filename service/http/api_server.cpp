@@ -1,4 +1,4 @@
-#include "http/server.hpp"
+#include "http/api_server.hpp"
 
 #include <httplib.h>
 
@@ -6,25 +6,19 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 
-#include "domain/calendar.hpp"
+#include "http/body_limits.hpp"
 #include "http/connections.hpp"
 #include "http/envelope.hpp"
-#include "storage/demo_data.hpp"
+#include "storage/database.hpp"
 
 namespace tekrin::http {
 namespace {
 
-constexpr std::size_t kMaxBody = 1024 * 1024;
-constexpr std::size_t kDrainLimit = 16 * 1024 * 1024;
-constexpr const char* kAllowedMethods = "GET, POST, PUT, PATCH, DELETE";
 // A database that went away is usually back within seconds (a restart, a
 // replica taking over).
 constexpr int kRetryAfterUnavailable = 2;
-constexpr const char* kAllowedHeaders = "Content-Type, Accept, appLanguage, Authorization";
-
-thread_local std::chrono::steady_clock::time_point requestStart;
-thread_local bool requestStarted = false;
 
 domain::Language languageOf(const httplib::Request& request) {
   return domain::languageFromCode(request.get_header_value("appLanguage"));
@@ -68,52 +62,20 @@ std::string loggablePath(const httplib::Request& request) {
   return line + names;
 }
 
-// Only JSON is read: a form or text body from another site's page would reach
-// the service without the browser asking first.
-bool isJsonType(const std::string& contentType) {
-  const auto end = contentType.find(';');
-  std::string type = contentType.substr(0, end);
-  while (!type.empty() && (type.back() == ' ' || type.back() == '\t')) type.pop_back();
-  std::size_t start = 0;
-  while (start < type.size() && (type[start] == ' ' || type[start] == '\t')) ++start;
-  type = type.substr(start);
-  std::transform(type.begin(), type.end(), type.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return type == "application/json";
-}
-
 }  // namespace
 
-ServiceServer::ServiceServer(ServerOptions options)
+ApiServer::ApiServer(HttpOptions options, const Router& router, domain::Accounts& accounts)
     : options_(std::move(options)),
-      database_(options_.databasePath),
-      accounts_(database_, options_.settings),
-      organizationRooms_(database_, options_.settings),
-      organizations_(database_, options_.settings),
-      emergencyRoomArea_(database_),
+      router_(router),
+      accounts_(accounts),
+      crossOrigin_(options_.allowedOrigins),
       server_(std::make_unique<ConnectionServer>(options_.connections)) {
-  if (options_.seedDemo) {
-    auto db = database_.acquire();
-    storage::seedDemoData(*db, domain::nowSeconds(),
-                          options_.settings.fastPasswordHashing
-                              ? storage::DemoPasswordHashes::Cheap
-                              : storage::DemoPasswordHashes::ReadyMade);
-  }
-  addOrganizationRoutes(router_, accounts_, organizationRooms_, organizations_);
-  addEmergencyRoomRoutes(router_, accounts_, emergencyRoomArea_);
   configure();
-  if (options_.simulateArrivalsSeconds > 0) {
-    arrivals_ = std::make_unique<storage::DemoArrivals>(
-        database_, std::chrono::seconds(options_.simulateArrivalsSeconds));
-  }
 }
 
-ServiceServer::~ServiceServer() {
-  stop();
-  arrivals_.reset();
-}
+ApiServer::~ApiServer() { stop(); }
 
-void ServiceServer::configure() {
+void ApiServer::configure() {
   auto& server = *server_;
   server.set_payload_max_length(kMaxBody);
   server.set_keep_alive_max_count(1000);
@@ -129,16 +91,8 @@ void ServiceServer::configure() {
 
   server.set_pre_routing_handler(
       [this](const httplib::Request& request, httplib::Response& response) {
-        requestStart = std::chrono::steady_clock::now();
-        requestStarted = true;
         if (request.method == "OPTIONS") {
-          response.status = 204;
-          addCors(request, response);
-          if (response.has_header("Access-Control-Allow-Origin")) {
-            response.set_header("Access-Control-Allow-Methods", kAllowedMethods);
-            response.set_header("Access-Control-Allow-Headers", kAllowedHeaders);
-            response.set_header("Access-Control-Max-Age", "600");
-          }
+          crossOrigin_.answerPreflight(request, response);
           return httplib::Server::HandlerResponse::Handled;
         }
         // Requests with a body go to the body handlers below, which read it
@@ -162,7 +116,7 @@ void ServiceServer::configure() {
     for (const auto& pattern : router_.bodyPatterns(method)) {
       httplib::Server::HandlerWithContentReader handler =
           [this](const httplib::Request& request, httplib::Response& response,
-                 const httplib::ContentReader& read) { receiveBody(request, response, read); };
+                 const httplib::ContentReader& read) { receive(request, response, read); };
       if (std::string(method) == "POST") server.Post(pattern, handler);
       if (std::string(method) == "PUT") server.Put(pattern, handler);
       if (std::string(method) == "PATCH") server.Patch(pattern, handler);
@@ -180,7 +134,7 @@ void ServiceServer::configure() {
             failureEnvelope(500, "INTERNAL_ERROR",
                             domain::message(languageOf(request), domain::MessageKey::InternalError),
                             newRequestId()));
-    addCors(request, response);
+    crossOrigin_.grant(request, response);
   });
   if (options_.logRequests) {
     server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
@@ -189,75 +143,34 @@ void ServiceServer::configure() {
   }
 }
 
-void ServiceServer::addCors(const httplib::Request& request, httplib::Response& response) const {
-  if (response.has_header("Vary")) return;
-  response.set_header("Vary", "Origin");
-  const auto origin = request.get_header_value("Origin");
-  if (origin.empty() || std::find(options_.allowedOrigins.begin(), options_.allowedOrigins.end(),
-                                  origin) == options_.allowedOrigins.end()) {
+void ApiServer::receive(const httplib::Request& request, httplib::Response& response,
+                        const httplib::ContentReader& read) {
+  auto received = receiveBody(request, read);
+  if (received.refusal == BodyRefusal::None) {
+    dispatch(request, received.text, response);
     return;
   }
-  response.set_header("Access-Control-Allow-Origin", origin);
-  // The interface waits as long as Retry-After says; scripts may read it only when exposed.
-  response.set_header("Access-Control-Expose-Headers", "Retry-After");
-}
-
-// Keeps a body up to the cap whatever its framing. A larger one is refused with
-// 413; up to kDrainLimit of it is read and thrown away first so an ordinary
-// client, still sending, gets to read the refusal; beyond that the connection
-// is closed unread.
-void ServiceServer::receiveBody(const httplib::Request& request, httplib::Response& response,
-                                const httplib::ContentReader& read) {
-  const auto language = languageOf(request);
-  auto refuse = [&](int status, const std::string& code, domain::MessageKey key) {
-    addCors(request, response);
-    setJson(response, status,
-            failureEnvelope(status, code, domain::message(language, key), newRequestId()));
-  };
-  auto refuseAndClose = [&](int status, const std::string& code, domain::MessageKey key) {
+  if (received.leftUnread) {
     ConnectionServer::closeAfterAnswer();
     response.set_header("Connection", "close");
-    refuse(status, code, key);
-  };
-  const bool chunked = request.has_header("Transfer-Encoding");
-  const auto lengthHeader = request.get_header_value("Content-Length");
-  const auto length =
-      lengthHeader.size() > 12 ? kDrainLimit + 1 : std::strtoull(lengthHeader.c_str(), nullptr, 10);
-  if (!chunked && length > kDrainLimit) {
-    refuseAndClose(413, "PAYLOAD_TOO_LARGE", domain::MessageKey::PayloadTooLarge);
-    return;
   }
-  if ((chunked || length > 0) && !isJsonType(request.get_header_value("Content-Type"))) {
-    refuseAndClose(415, "UNSUPPORTED_MEDIA_TYPE", domain::MessageKey::UnsupportedMediaType);
-    return;
-  }
-  std::string body;
-  std::size_t received = 0;
-  const bool complete = read([&](const char* data, std::size_t size) {
-    received += size;
-    if (received <= kMaxBody) body.append(data, size);
-    return received <= kDrainLimit;
-  });
-  // A length over the cap is thrown away by the library itself.
-  if (received > kMaxBody || (!chunked && length > kMaxBody)) {
-    if (complete) {
-      refuse(413, "PAYLOAD_TOO_LARGE", domain::MessageKey::PayloadTooLarge);
-    } else {
-      refuseAndClose(413, "PAYLOAD_TOO_LARGE", domain::MessageKey::PayloadTooLarge);
-    }
-  } else if (!complete) {
-    refuseAndClose(400, "BAD_REQUEST", domain::MessageKey::BadRequest);
-  } else {
-    dispatch(request, body, response);
-  }
+  crossOrigin_.grant(request, response);
+  const auto [status, code, key] =
+      received.refusal == BodyRefusal::TooLarge
+          ? std::tuple(413, "PAYLOAD_TOO_LARGE", domain::MessageKey::PayloadTooLarge)
+      : received.refusal == BodyRefusal::NotJson
+          ? std::tuple(415, "UNSUPPORTED_MEDIA_TYPE", domain::MessageKey::UnsupportedMediaType)
+          : std::tuple(400, "BAD_REQUEST", domain::MessageKey::BadRequest);
+  setJson(response, status,
+          failureEnvelope(status, code, domain::message(languageOf(request), key), newRequestId()));
 }
 
-void ServiceServer::dispatch(const httplib::Request& request, const std::string& body,
-                             httplib::Response& response) {
+void ApiServer::dispatch(const httplib::Request& request, const std::string& body,
+                         httplib::Response& response) {
   const auto requestId = newRequestId();
   const auto language = languageOf(request);
   const auto match = router_.match(request.method, request.path);
-  addCors(request, response);
+  crossOrigin_.grant(request, response);
   try {
     if (!match.route) {
       if (!match.allowed.empty()) {
@@ -302,8 +215,8 @@ void ServiceServer::dispatch(const httplib::Request& request, const std::string&
   }
 }
 
-void ServiceServer::answerError(const httplib::Request& request, httplib::Response& response) {
-  addCors(request, response);
+void ApiServer::answerError(const httplib::Request& request, httplib::Response& response) {
+  crossOrigin_.grant(request, response);
   if (!response.body.empty()) return;
   // Only failures the server produced on its own arrive here without a body.
   if (response.status == 404 && !request.method.empty()) {
@@ -324,23 +237,20 @@ void ServiceServer::answerError(const httplib::Request& request, httplib::Respon
           failureEnvelope(response.status, code, domain::message(language, key), newRequestId()));
 }
 
-void ServiceServer::logRequest(const httplib::Request& request,
-                               const httplib::Response& response) const {
+void ApiServer::logRequest(const httplib::Request& request,
+                           const httplib::Response& response) const {
   std::string elapsed = "-";
-  if (requestStarted) {
-    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
-                            std::chrono::steady_clock::now() - requestStart)
-                            .count();
+  if (const auto since = ConnectionServer::timeSinceRequestBegan()) {
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(*since).count();
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.1fms", static_cast<double>(micros) / 1000.0);
     elapsed = buffer;
-    requestStarted = false;
   }
   std::fprintf(stderr, "%s %s %d %s\n", request.method.substr(0, 10).c_str(),
                loggablePath(request).c_str(), response.status, elapsed.c_str());
 }
 
-int ServiceServer::bind() {
+int ApiServer::bind() {
   int port = options_.port;
   if (port == 0) {
     port = server_->bind_to_any_port(options_.host);
@@ -355,15 +265,14 @@ int ServiceServer::bind() {
   return port;
 }
 
-void ServiceServer::listen() {
+void ApiServer::listen() {
   server_->listen_after_bind();
   server_->shutdown();
 }
 
-bool ServiceServer::running() const { return server_ && server_->is_running(); }
+bool ApiServer::running() const { return server_ && server_->is_running(); }
 
-void ServiceServer::stop() {
-  if (arrivals_) arrivals_->stop();
+void ApiServer::stop() {
   if (server_) server_->shutdown();
 }
 

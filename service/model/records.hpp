@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "domain/case_status.hpp"
+#include "model/case_status.hpp"
 
-namespace tekrin::domain {
+namespace tekrin::model {
 
 // The records the operations take from storage and hand to the routes. Times
 // are seconds since 1970 (UTC); a name shown to people comes in both languages.
@@ -214,4 +214,4 @@ struct HospitalReport {
   std::vector<RoomFigures> rooms;
 };
 
-}  // namespace tekrin::domain
+}  // namespace tekrin::model

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "domain/accounts.hpp"
+#include "domain/emergency_room_area.hpp"
+#include "domain/organization_rooms.hpp"
+#include "domain/organizations.hpp"
+#include "http/router.hpp"
+
+namespace tekrin::http {
+
+void addOrganizationRoutes(Router& router, domain::Accounts& accounts,
+                           domain::OrganizationRooms& rooms, domain::Organizations& organizations);
+void addEmergencyRoomRoutes(Router& router, domain::Accounts& accounts,
+                            domain::EmergencyRoomArea& area);
+
+}  // namespace tekrin::http
