@@ -10,12 +10,12 @@ namespace tekrin {
 
 struct CommandLine {
   ServerOptions options;
-  bool showHelp = false;
+  bool show_help = false;
 };
 
 // Reads the command line; throws std::invalid_argument with a message for the user.
-CommandLine parseCommandLine(const std::vector<std::string>& arguments);
-std::string defaultDatabasePath();
+CommandLine parse_command_line(const std::vector<std::string>& arguments);
+std::string default_database_path();
 std::string usage();
 
 }  // namespace tekrin

@@ -7,39 +7,40 @@
 namespace tekrin {
 namespace {
 
-http::Router routesOf(domain::Accounts& accounts, domain::OrganizationRooms& rooms,
-                      domain::Organizations& organizations, domain::EmergencyRoomArea& area) {
+http::Router routes_of(domain::Accounts& accounts, domain::OrganizationRooms& rooms,
+                       domain::Organizations& organizations, domain::EmergencyRoomArea& area) {
   http::Router router;
-  http::addOrganizationRoutes(router, accounts, rooms, organizations);
-  http::addEmergencyRoomRoutes(router, accounts, area);
+  http::add_organization_routes(router, accounts, rooms, organizations);
+  http::add_emergency_room_routes(router, accounts, area);
   return router;
 }
 
-http::HttpOptions httpOptionsOf(const ServerOptions& options) {
-  return {options.host,           options.port,        options.reusePort,
-          options.allowedOrigins, options.logRequests, options.connections};
+http::HttpOptions http_options_of(const ServerOptions& options) {
+  return {options.host,         options.port,       options.reuse_port, options.allowed_origins,
+          options.log_requests, options.connections};
 }
 
 }  // namespace
 
 ServiceServer::ServiceServer(ServerOptions options)
     : options_(std::move(options)),
-      database_(options_.databasePath),
+      database_(options_.database_path),
       accounts_(database_, options_.settings),
       organizationRooms_(database_, options_.settings),
       organizations_(database_, options_.settings),
       emergencyRoomArea_(database_),
-      router_(routesOf(accounts_, organizationRooms_, organizations_, emergencyRoomArea_)),
-      api_(httpOptionsOf(options_), router_, accounts_) {
-  if (options_.seedDemo) {
+      router_(routes_of(accounts_, organizationRooms_, organizations_, emergencyRoomArea_)),
+      api_(http_options_of(options_), router_, accounts_) {
+  if (options_.seed_demo) {
     auto db = database_.acquire();
-    demo::seedDemoData(*db, domain::nowSeconds(),
-                       options_.settings.fastPasswordHashing ? demo::DemoPasswordHashes::Cheap
-                                                             : demo::DemoPasswordHashes::ReadyMade);
+    demo::seed_demo_data(*db, domain::now_seconds(),
+                         options_.settings.fast_password_hashing
+                             ? demo::DemoPasswordHashes::Cheap
+                             : demo::DemoPasswordHashes::ReadyMade);
   }
-  if (options_.simulateArrivalsSeconds > 0) {
+  if (options_.simulate_arrivals_seconds > 0) {
     arrivals_ = std::make_unique<demo::DemoArrivals>(
-        database_, std::chrono::seconds(options_.simulateArrivalsSeconds));
+        database_, std::chrono::seconds(options_.simulate_arrivals_seconds));
   }
 }
 

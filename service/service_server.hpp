@@ -21,12 +21,12 @@ struct ServerOptions {
   std::string host = "127.0.0.1";
   int port = 8787;  // 0 picks a free port
   // A SQLite file, or a PostgreSQL connection URI (postgresql://…).
-  std::string databasePath;
-  bool reusePort = false;
-  bool seedDemo = false;
-  std::vector<std::string> allowedOrigins;
-  int simulateArrivalsSeconds = 0;
-  bool logRequests = true;
+  std::string database_path;
+  bool reuse_port = false;
+  bool seed_demo = false;
+  std::vector<std::string> allowed_origins;
+  int simulate_arrivals_seconds = 0;
+  bool log_requests = true;
   domain::Settings settings;
   http::ConnectionLimits connections;
 };

@@ -25,7 +25,7 @@ class DemoArrivals {
  private:
   void run();
   // Whether this process has the turn to send arrivals, taking it if free.
-  bool holdsTurn();
+  bool holds_turn();
 
   storage::Database& database_;
   std::chrono::seconds interval_;

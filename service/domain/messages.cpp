@@ -86,13 +86,13 @@ constexpr Text kTexts[] = {
      "تعذر على الخدمة إتمام الطلب"},
 };
 
-constexpr bool inKeyOrder() {
+constexpr bool in_key_order() {
   for (std::size_t i = 0; i < std::size(kTexts); ++i) {
     if (kTexts[i].key != static_cast<MessageKey>(i)) return false;
   }
   return std::size(kTexts) == static_cast<std::size_t>(MessageKey::Count);
 }
-static_assert(inKeyOrder(), "every message key needs one row, in the order of the keys");
+static_assert(in_key_order(), "every message key needs one row, in the order of the keys");
 
 struct SubjectText {
   Subject subject;
@@ -108,22 +108,22 @@ constexpr SubjectText kSubjects[] = {
     {Subject::EmergencyCase, "Emergency case", "الحالة الطارئة"},
 };
 
-constexpr bool inSubjectOrder() {
+constexpr bool in_subject_order() {
   for (std::size_t i = 0; i < std::size(kSubjects); ++i) {
     if (kSubjects[i].subject != static_cast<Subject>(i)) return false;
   }
   return std::size(kSubjects) == static_cast<std::size_t>(Subject::Count);
 }
-static_assert(inSubjectOrder(), "every subject needs one row, in the order of the subjects");
+static_assert(in_subject_order(), "every subject needs one row, in the order of the subjects");
 
 // An empty text is a fault of the catalog; the reader still gets words (the
 // other language's, else the general failure) and the log names the gap.
-std::string textIn(Language language, const char* arabic, const char* english,
-                   std::string_view name) {
+std::string text_in(Language language, const char* arabic, const char* english,
+                    std::string_view name) {
   const char* text = language == Language::Arabic ? arabic : english;
   if (text != nullptr && *text != '\0') return text;
   std::fprintf(stderr, "message %.*s has no %s text\n", static_cast<int>(name.size()), name.data(),
-               languageCode(language).c_str());
+               language_code(language).c_str());
   if (english != nullptr && *english != '\0') return english;
   const auto& fallback = kTexts[static_cast<std::size_t>(MessageKey::InternalError)];
   return language == Language::Arabic ? fallback.ar : fallback.en;
@@ -142,43 +142,43 @@ std::string fill(std::string text, const std::map<std::string, std::string>& arg
 
 }  // namespace
 
-Language languageFromCode(const std::string& code) {
+Language language_from_code(const std::string& code) {
   return code == "ar" ? Language::Arabic : Language::English;
 }
 
-std::string languageCode(Language language) { return language == Language::Arabic ? "ar" : "en"; }
+std::string language_code(Language language) { return language == Language::Arabic ? "ar" : "en"; }
 
-std::string_view messageKeyName(MessageKey key) {
+std::string_view message_key_name(MessageKey key) {
   return kTexts[static_cast<std::size_t>(key)].name;
 }
 
 std::string message(Language language, MessageKey key,
                     const std::map<std::string, std::string>& args) {
   const auto& text = kTexts[static_cast<std::size_t>(key)];
-  return fill(textIn(language, text.ar, text.en, text.name), args);
+  return fill(text_in(language, text.ar, text.en, text.name), args);
 }
 
-std::string subjectName(Language language, Subject subject) {
+std::string subject_name(Language language, Subject subject) {
   const auto& text = kSubjects[static_cast<std::size_t>(subject)];
-  return textIn(language, text.ar, text.en, "subject");
+  return text_in(language, text.ar, text.en, "subject");
 }
 
 std::string ServiceError::text(Language language) const {
   if (!subject_) return message(language, key_, args_);
   auto filled = args_;
-  filled["what"] = subjectName(language, *subject_);
+  filled["what"] = subject_name(language, *subject_);
   return message(language, key_, filled);
 }
 
-ServiceError notFound(Subject what) {
+ServiceError not_found(Subject what) {
   return ServiceError(404, "NOT_FOUND", MessageKey::NotFound).about(what);
 }
 
-ServiceError validationError(const std::string& field, MessageKey rule) {
+ServiceError validation_error(const std::string& field, MessageKey rule) {
   return ServiceError(400, "VALIDATION_ERROR", rule, {{"field", field}});
 }
 
-ServiceError userNameTaken() {
+ServiceError user_name_taken() {
   return ServiceError(409, "USERNAME_TAKEN", MessageKey::UserNameTaken);
 }
 

@@ -11,8 +11,8 @@ namespace tekrin::domain {
 enum class Language { Arabic, English };
 
 // "ar" and "en" pick a language; anything else (or nothing) answers in English.
-Language languageFromCode(const std::string& code);
-std::string languageCode(Language language);
+Language language_from_code(const std::string& code);
+std::string language_code(Language language);
 
 // Every text the service says. The code names a text only by one of these, so
 // a text it asks for always exists; the catalog holds each in both languages.
@@ -59,9 +59,9 @@ enum class Subject { Organization, Hospital, EmergencyRoom, Physician, Emergency
 // The text in the language, with each {name} replaced by its argument.
 std::string message(Language language, MessageKey key,
                     const std::map<std::string, std::string>& args = {});
-std::string subjectName(Language language, Subject subject);
+std::string subject_name(Language language, Subject subject);
 // How the catalog knows the key ("invalidJson"), for logs.
-std::string_view messageKeyName(MessageKey key);
+std::string_view message_key_name(MessageKey key);
 
 // A refusal that the routes turn into the error envelope with this status.
 class ServiceError : public std::exception {
@@ -82,18 +82,18 @@ class ServiceError : public std::exception {
     return *this;
   }
   // Seconds a client should wait before trying again (sent as Retry-After).
-  ServiceError& retryAfter(int seconds) {
+  ServiceError& retry_after(int seconds) {
     retryAfter_ = seconds;
     return *this;
   }
-  int retryAfterSeconds() const { return retryAfter_; }
+  int retry_after_seconds() const { return retryAfter_; }
   // A fixed text, never translated, that the answer also carries as its
   // top-level `message`, for a client that recognises the refusal by it.
-  ServiceError& withTopLevelMessage(std::string text) {
+  ServiceError& with_top_level_message(std::string text) {
     topLevelMessage_ = std::move(text);
     return *this;
   }
-  const std::optional<std::string>& topLevelMessage() const { return topLevelMessage_; }
+  const std::optional<std::string>& top_level_message() const { return topLevelMessage_; }
 
  private:
   int status_;
@@ -105,8 +105,8 @@ class ServiceError : public std::exception {
   std::optional<std::string> topLevelMessage_;
 };
 
-ServiceError notFound(Subject what);
-ServiceError validationError(const std::string& field, MessageKey rule);
-ServiceError userNameTaken();
+ServiceError not_found(Subject what);
+ServiceError validation_error(const std::string& field, MessageKey rule);
+ServiceError user_name_taken();
 
 }  // namespace tekrin::domain

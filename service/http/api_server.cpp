@@ -20,16 +20,16 @@ namespace {
 // replica taking over).
 constexpr int kRetryAfterUnavailable = 2;
 
-domain::Language languageOf(const httplib::Request& request) {
-  return domain::languageFromCode(request.get_header_value("appLanguage"));
+domain::Language language_of(const httplib::Request& request) {
+  return domain::language_from_code(request.get_header_value("appLanguage"));
 }
 
-void setJson(httplib::Response& response, int status, const json& body) {
+void set_json(httplib::Response& response, int status, const json& body) {
   response.status = status;
   response.set_content(serialise(body), "application/json; charset=utf-8");
 }
 
-std::vector<std::string> splitQuery(const std::string& query) {
+std::vector<std::string> split_query(const std::string& query) {
   std::vector<std::string> pairs;
   std::size_t start = 0;
   while (start <= query.size() && pairs.size() < 20) {
@@ -42,7 +42,7 @@ std::vector<std::string> splitQuery(const std::string& query) {
 }
 
 // The log shows where a request went, never what it carried.
-std::string loggablePath(const httplib::Request& request) {
+std::string loggable_path(const httplib::Request& request) {
   std::string line;
   for (char c : request.path.substr(0, 200)) {
     line += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
@@ -50,7 +50,7 @@ std::string loggablePath(const httplib::Request& request) {
   std::string names;
   const auto query = request.target.find('?');
   if (query != std::string::npos) {
-    for (const auto& pair : splitQuery(request.target.substr(query + 1))) {
+    for (const auto& pair : split_query(request.target.substr(query + 1))) {
       std::string name = pair.substr(0, pair.find('='));
       if (name.empty()) continue;
       names += names.empty() ? "?" : "&";
@@ -68,7 +68,7 @@ ApiServer::ApiServer(HttpOptions options, const Router& router, domain::Accounts
     : options_(std::move(options)),
       router_(router),
       accounts_(accounts),
-      crossOrigin_(options_.allowedOrigins),
+      crossOrigin_(options_.allowed_origins),
       server_(std::make_unique<ConnectionServer>(options_.connections)) {
   configure();
 }
@@ -82,38 +82,38 @@ void ApiServer::configure() {
   // The library's default also sets SO_REUSEPORT, which would let a second
   // service share a port that is already taken instead of failing to start:
   // only --reuse-port asks for that, to put several processes behind one port.
-  server.set_socket_options([reusePort = options_.reusePort](int socket) {
+  server.set_socket_options([reuse_port = options_.reuse_port](int socket) {
     int yes = 1;
     setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    if (reusePort) setsockopt(socket, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
+    if (reuse_port) setsockopt(socket, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
   });
   server.set_tcp_nodelay(true);
 
   server.set_pre_routing_handler(
       [this](const httplib::Request& request, httplib::Response& response) {
         if (request.method == "OPTIONS") {
-          crossOrigin_.answerPreflight(request, response);
+          crossOrigin_.answer_preflight(request, response);
           return httplib::Server::HandlerResponse::Handled;
         }
         // Requests with a body go to the body handlers below, which read it
         // under the cap; everything else is answered here. A request with
         // neither a length nor chunked encoding has no body.
-        const bool hasBody =
+        const bool has_body =
             request.has_header("Content-Length") || request.has_header("Transfer-Encoding");
-        if (hasBody &&
+        if (has_body &&
             (request.method == "POST" || request.method == "PUT" || request.method == "PATCH")) {
           return httplib::Server::HandlerResponse::Unhandled;
         }
         // A body sent where none is read would be taken for the next request.
-        if (hasBody && request.get_header_value("Content-Length") != "0") {
-          ConnectionServer::closeAfterAnswer();
+        if (has_body && request.get_header_value("Content-Length") != "0") {
+          ConnectionServer::close_after_answer();
         }
         dispatch(request, std::string(), response);
         return httplib::Server::HandlerResponse::Handled;
       });
 
   for (const char* method : {"POST", "PUT", "PATCH"}) {
-    for (const auto& pattern : router_.bodyPatterns(method)) {
+    for (const auto& pattern : router_.body_patterns(method)) {
       httplib::Server::HandlerWithContentReader handler =
           [this](const httplib::Request& request, httplib::Response& response,
                  const httplib::ContentReader& read) { receive(request, response, read); };
@@ -125,33 +125,34 @@ void ApiServer::configure() {
 
   server.set_error_handler(httplib::Server::HandlerWithResponse(
       [this](const httplib::Request& request, httplib::Response& response) {
-        answerError(request, response);
+        answer_error(request, response);
         return httplib::Server::HandlerResponse::Handled;
       }));
   server.set_exception_handler([this](const httplib::Request& request, httplib::Response& response,
                                       std::exception_ptr) {
-    setJson(response, 500,
-            failureEnvelope(500, "INTERNAL_ERROR",
-                            domain::message(languageOf(request), domain::MessageKey::InternalError),
-                            newRequestId()));
+    set_json(
+        response, 500,
+        failure_envelope(500, "INTERNAL_ERROR",
+                         domain::message(language_of(request), domain::MessageKey::InternalError),
+                         new_request_id()));
     crossOrigin_.grant(request, response);
   });
-  if (options_.logRequests) {
+  if (options_.log_requests) {
     server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
-      logRequest(request, response);
+      log_request(request, response);
     });
   }
 }
 
 void ApiServer::receive(const httplib::Request& request, httplib::Response& response,
                         const httplib::ContentReader& read) {
-  auto received = receiveBody(request, read);
+  auto received = receive_body(request, read);
   if (received.refusal == BodyRefusal::None) {
     dispatch(request, received.text, response);
     return;
   }
-  if (received.leftUnread) {
-    ConnectionServer::closeAfterAnswer();
+  if (received.left_unread) {
+    ConnectionServer::close_after_answer();
     response.set_header("Connection", "close");
   }
   crossOrigin_.grant(request, response);
@@ -161,14 +162,15 @@ void ApiServer::receive(const httplib::Request& request, httplib::Response& resp
       : received.refusal == BodyRefusal::NotJson
           ? std::tuple(415, "UNSUPPORTED_MEDIA_TYPE", domain::MessageKey::UnsupportedMediaType)
           : std::tuple(400, "BAD_REQUEST", domain::MessageKey::BadRequest);
-  setJson(response, status,
-          failureEnvelope(status, code, domain::message(languageOf(request), key), newRequestId()));
+  set_json(
+      response, status,
+      failure_envelope(status, code, domain::message(language_of(request), key), new_request_id()));
 }
 
 void ApiServer::dispatch(const httplib::Request& request, const std::string& body,
                          httplib::Response& response) {
-  const auto requestId = newRequestId();
-  const auto language = languageOf(request);
+  const auto request_id = new_request_id();
+  const auto language = language_of(request);
   const auto match = router_.match(request.method, request.path);
   crossOrigin_.grant(request, response);
   try {
@@ -183,39 +185,39 @@ void ApiServer::dispatch(const httplib::Request& request, const std::string& bod
     }
     Context context{request, body, language, std::nullopt, match.ids};
     if (match.route->access == Access::SignedIn) {
-      context.caller = accounts_.authenticate(match.route->area, context.bearerToken());
+      context.caller = accounts_.authenticate(match.route->area, context.bearer_token());
     }
     auto reply = match.route->handler(context);
-    setJson(response, reply.status,
-            reply.page ? pagedEnvelope(std::move(reply.data), *reply.page, requestId)
-                       : successEnvelope(std::move(reply.data), requestId));
+    set_json(response, reply.status,
+             reply.page ? paged_envelope(std::move(reply.data), *reply.page, request_id)
+                        : success_envelope(std::move(reply.data), request_id));
   } catch (const domain::ServiceError& error) {
-    auto body = failureEnvelope(error.status(), error.code(), error.text(language), requestId);
-    if (error.topLevelMessage()) body["message"] = *error.topLevelMessage();
+    auto body = failure_envelope(error.status(), error.code(), error.text(language), request_id);
+    if (error.top_level_message()) body["message"] = *error.top_level_message();
     if (error.status() == 401) response.set_header("WWW-Authenticate", "Bearer");
-    if (error.retryAfterSeconds() > 0) {
-      response.set_header("Retry-After", std::to_string(error.retryAfterSeconds()));
+    if (error.retry_after_seconds() > 0) {
+      response.set_header("Retry-After", std::to_string(error.retry_after_seconds()));
     }
-    setJson(response, error.status(), body);
+    set_json(response, error.status(), body);
   } catch (const storage::StorageUnavailable& error) {
     std::fprintf(stderr, "database unavailable on %s %s: %s\n", request.method.c_str(),
-                 loggablePath(request).c_str(), error.what());
+                 loggable_path(request).c_str(), error.what());
     response.set_header("Retry-After", std::to_string(kRetryAfterUnavailable));
-    setJson(response, 503,
-            failureEnvelope(503, "SERVICE_UNAVAILABLE",
-                            domain::message(language, domain::MessageKey::DatabaseUnavailable),
-                            requestId));
+    set_json(response, 503,
+             failure_envelope(503, "SERVICE_UNAVAILABLE",
+                              domain::message(language, domain::MessageKey::DatabaseUnavailable),
+                              request_id));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "internal error on %s %s: %s\n", request.method.c_str(),
-                 loggablePath(request).c_str(), error.what());
-    setJson(
+                 loggable_path(request).c_str(), error.what());
+    set_json(
         response, 500,
-        failureEnvelope(500, "INTERNAL_ERROR",
-                        domain::message(language, domain::MessageKey::InternalError), requestId));
+        failure_envelope(500, "INTERNAL_ERROR",
+                         domain::message(language, domain::MessageKey::InternalError), request_id));
   }
 }
 
-void ApiServer::answerError(const httplib::Request& request, httplib::Response& response) {
+void ApiServer::answer_error(const httplib::Request& request, httplib::Response& response) {
   crossOrigin_.grant(request, response);
   if (!response.body.empty()) return;
   // Only failures the server produced on its own arrive here without a body.
@@ -223,7 +225,7 @@ void ApiServer::answerError(const httplib::Request& request, httplib::Response& 
     dispatch(request, std::string(), response);
     return;
   }
-  const auto language = languageOf(request);
+  const auto language = language_of(request);
   std::string code = "BAD_REQUEST";
   auto key = domain::MessageKey::BadRequest;
   if (response.status == 413) {
@@ -233,21 +235,22 @@ void ApiServer::answerError(const httplib::Request& request, httplib::Response& 
     code = "INTERNAL_ERROR";
     key = domain::MessageKey::InternalError;
   }
-  setJson(response, response.status,
-          failureEnvelope(response.status, code, domain::message(language, key), newRequestId()));
+  set_json(
+      response, response.status,
+      failure_envelope(response.status, code, domain::message(language, key), new_request_id()));
 }
 
-void ApiServer::logRequest(const httplib::Request& request,
-                           const httplib::Response& response) const {
+void ApiServer::log_request(const httplib::Request& request,
+                            const httplib::Response& response) const {
   std::string elapsed = "-";
-  if (const auto since = ConnectionServer::timeSinceRequestBegan()) {
+  if (const auto since = ConnectionServer::time_since_request_began()) {
     const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(*since).count();
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.1fms", static_cast<double>(micros) / 1000.0);
     elapsed = buffer;
   }
   std::fprintf(stderr, "%s %s %d %s\n", request.method.substr(0, 10).c_str(),
-               loggablePath(request).c_str(), response.status, elapsed.c_str());
+               loggable_path(request).c_str(), response.status, elapsed.c_str());
 }
 
 int ApiServer::bind() {
@@ -255,12 +258,12 @@ int ApiServer::bind() {
   if (port == 0) {
     port = server_->bind_to_any_port(options_.host);
     if (port <= 0) throw std::runtime_error("cannot listen on " + options_.host);
-    server_->widenBacklog();
+    server_->widen_backlog();
   } else if (!server_->bind_to_port(options_.host, port)) {
     throw std::runtime_error("cannot listen on " + options_.host + ":" + std::to_string(port) +
                              " (is another service using it?)");
   } else {
-    server_->widenBacklog();
+    server_->widen_backlog();
   }
   return port;
 }

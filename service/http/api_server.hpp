@@ -23,9 +23,9 @@ struct HttpOptions {
   std::string host = "127.0.0.1";
   int port = 8787;  // 0 picks a free port
   // Lets several processes share one port.
-  bool reusePort = false;
-  std::vector<std::string> allowedOrigins;
-  bool logRequests = true;
+  bool reuse_port = false;
+  std::vector<std::string> allowed_origins;
+  bool log_requests = true;
   ConnectionLimits connections;
 };
 
@@ -51,8 +51,8 @@ class ApiServer {
                 httplib::Response& response);
   void receive(const httplib::Request& request, httplib::Response& response,
                const httplib::ContentReader& read);
-  void answerError(const httplib::Request& request, httplib::Response& response);
-  void logRequest(const httplib::Request& request, const httplib::Response& response) const;
+  void answer_error(const httplib::Request& request, httplib::Response& response);
+  void log_request(const httplib::Request& request, const httplib::Response& response) const;
 
   HttpOptions options_;
   const Router& router_;

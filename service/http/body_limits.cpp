@@ -8,9 +8,9 @@
 
 namespace tekrin::http {
 
-bool isJsonType(const std::string& contentType) {
-  const auto end = contentType.find(';');
-  std::string type = contentType.substr(0, end);
+bool is_json_type(const std::string& content_type) {
+  const auto end = content_type.find(';');
+  std::string type = content_type.substr(0, end);
   while (!type.empty() && (type.back() == ' ' || type.back() == '\t')) type.pop_back();
   std::size_t start = 0;
   while (start < type.size() && (type[start] == ' ' || type[start] == '\t')) ++start;
@@ -20,13 +20,13 @@ bool isJsonType(const std::string& contentType) {
   return type == "application/json";
 }
 
-ReceivedBody receiveBody(const httplib::Request& request, const httplib::ContentReader& read) {
+ReceivedBody receive_body(const httplib::Request& request, const httplib::ContentReader& read) {
   const bool chunked = request.has_header("Transfer-Encoding");
-  const auto lengthHeader = request.get_header_value("Content-Length");
-  const auto length =
-      lengthHeader.size() > 12 ? kDrainLimit + 1 : std::strtoull(lengthHeader.c_str(), nullptr, 10);
+  const auto length_header = request.get_header_value("Content-Length");
+  const auto length = length_header.size() > 12 ? kDrainLimit + 1
+                                                : std::strtoull(length_header.c_str(), nullptr, 10);
   if (!chunked && length > kDrainLimit) return {"", BodyRefusal::TooLarge, true};
-  if ((chunked || length > 0) && !isJsonType(request.get_header_value("Content-Type"))) {
+  if ((chunked || length > 0) && !is_json_type(request.get_header_value("Content-Type"))) {
     return {"", BodyRefusal::NotJson, true};
   }
   ReceivedBody body;

@@ -22,13 +22,13 @@ struct ReceivedBody {
   std::string text;
   BodyRefusal refusal = BodyRefusal::None;
   // Part of the body is still unread, so the connection cannot carry another request.
-  bool leftUnread = false;
+  bool left_unread = false;
 };
 
 // Only JSON is read: a form or text body from another site's page would reach
 // the service without the browser asking first.
-bool isJsonType(const std::string& contentType);
+bool is_json_type(const std::string& content_type);
 // Reads a body up to the cap whatever its framing.
-ReceivedBody receiveBody(const httplib::Request& request, const httplib::ContentReader& read);
+ReceivedBody receive_body(const httplib::Request& request, const httplib::ContentReader& read);
 
 }  // namespace tekrin::http

@@ -25,8 +25,8 @@ void CrossOrigin::grant(const httplib::Request& request, httplib::Response& resp
   response.set_header("Access-Control-Expose-Headers", "Retry-After");
 }
 
-void CrossOrigin::answerPreflight(const httplib::Request& request,
-                                  httplib::Response& response) const {
+void CrossOrigin::answer_preflight(const httplib::Request& request,
+                                   httplib::Response& response) const {
   response.status = 204;
   grant(request, response);
   if (response.has_header("Access-Control-Allow-Origin")) {

@@ -8,9 +8,10 @@
 
 namespace tekrin::http {
 
-void addOrganizationRoutes(Router& router, domain::Accounts& accounts,
-                           domain::OrganizationRooms& rooms, domain::Organizations& organizations);
-void addEmergencyRoomRoutes(Router& router, domain::Accounts& accounts,
-                            domain::EmergencyRoomArea& area);
+void add_organization_routes(Router& router, domain::Accounts& accounts,
+                             domain::OrganizationRooms& rooms,
+                             domain::Organizations& organizations);
+void add_emergency_room_routes(Router& router, domain::Accounts& accounts,
+                               domain::EmergencyRoomArea& area);
 
 }  // namespace tekrin::http

@@ -6,18 +6,18 @@ namespace tekrin::model {
 namespace {
 
 template <std::size_t Count>
-std::string joinedNames(const std::array<CaseStatus, Count>& statuses) {
+std::string joined_names(const std::array<CaseStatus, Count>& statuses) {
   std::string list;
   for (const auto status : statuses) {
     if (!list.empty()) list += ", ";
-    list += caseStatusName(status);
+    list += case_status_name(status);
   }
   return list;
 }
 
 }  // namespace
 
-std::string_view caseStatusName(CaseStatus status) {
+std::string_view case_status_name(CaseStatus status) {
   switch (status) {
     case CaseStatus::Cancelled:
       return "CANCELLED";
@@ -35,25 +35,25 @@ std::string_view caseStatusName(CaseStatus status) {
   return "";
 }
 
-std::optional<CaseStatus> caseStatusNamed(std::string_view name) {
+std::optional<CaseStatus> case_status_named(std::string_view name) {
   for (const auto status : kCaseStatuses) {
-    if (caseStatusName(status) == name) return status;
+    if (case_status_name(status) == name) return status;
   }
   return std::nullopt;
 }
 
-bool isSettable(CaseStatus status) {
+bool is_settable(CaseStatus status) {
   return std::find(kSettableCaseStatuses.begin(), kSettableCaseStatuses.end(), status) !=
          kSettableCaseStatuses.end();
 }
 
-bool isWaiting(CaseStatus status) {
+bool is_waiting(CaseStatus status) {
   return std::find(kWaitingCaseStatuses.begin(), kWaitingCaseStatuses.end(), status) !=
          kWaitingCaseStatuses.end();
 }
 
-std::string caseStatusList() { return joinedNames(kCaseStatuses); }
+std::string case_status_list() { return joined_names(kCaseStatuses); }
 
-std::string settableCaseStatusList() { return joinedNames(kSettableCaseStatuses); }
+std::string settable_case_status_list() { return joined_names(kSettableCaseStatuses); }
 
 }  // namespace tekrin::model

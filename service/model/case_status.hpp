@@ -30,13 +30,13 @@ inline constexpr std::array<CaseStatus, 2> kWaitingCaseStatuses = {CaseStatus::W
                                                                    CaseStatus::WaitingOutside};
 
 // The status as the service's answers and the database column spell it ("WAITING_INSIDE").
-std::string_view caseStatusName(CaseStatus status);
+std::string_view case_status_name(CaseStatus status);
 // Nothing for a name that is not a status; names are matched exactly.
-std::optional<CaseStatus> caseStatusNamed(std::string_view name);
-bool isSettable(CaseStatus status);
-bool isWaiting(CaseStatus status);
+std::optional<CaseStatus> case_status_named(std::string_view name);
+bool is_settable(CaseStatus status);
+bool is_waiting(CaseStatus status);
 // "CANCELLED, REJECTED, ..." for a refusal's list of allowed values.
-std::string caseStatusList();
-std::string settableCaseStatusList();
+std::string case_status_list();
+std::string settable_case_status_list();
 
 }  // namespace tekrin::model

@@ -9,70 +9,70 @@
 namespace tekrin::model {
 
 struct NewEmergencyRoom {
-  std::int64_t standardTypeId = 0;
-  std::string userName;
+  std::int64_t standard_type_id = 0;
+  std::string user_name;
   std::string password;
-  std::int64_t hospitalId = 0;
+  std::int64_t hospital_id = 0;
   double latitude = 0;
   double longitude = 0;
-  std::int64_t organizationId = 0;
+  std::int64_t organization_id = 0;
 };
 
 struct EmergencyRoomChanges {
-  std::optional<std::int64_t> standardTypeId;
-  std::optional<std::int64_t> hospitalId;
+  std::optional<std::int64_t> standard_type_id;
+  std::optional<std::int64_t> hospital_id;
   std::optional<double> latitude;
   std::optional<double> longitude;
 };
 
 struct NewOrganization {
-  std::string userName;
+  std::string user_name;
   std::string password;
   std::string name;
-  std::optional<std::string> arabicName;
+  std::optional<std::string> arabic_name;
   std::optional<std::string> email;
   std::optional<std::string> phone;
-  std::optional<std::int64_t> subscriptionPlanId;
+  std::optional<std::int64_t> subscription_plan_id;
 };
 
 struct OrganizationChanges {
   std::optional<std::string> name;
-  std::optional<std::string> arabicName;
+  std::optional<std::string> arabic_name;
   std::optional<std::string> email;
   std::optional<std::string> phone;
 };
 
 struct OrganizationFilters {
   std::optional<std::string> name;
-  std::optional<std::int64_t> subscriptionPlanId;
-  std::optional<bool> hasSubscription;
+  std::optional<std::int64_t> subscription_plan_id;
+  std::optional<bool> has_subscription;
 };
 
 struct PhysicianInput {
-  std::optional<std::string> drName;
-  std::optional<std::string> specialtyName;
-  std::optional<std::int64_t> hospitalId;
+  std::optional<std::string> dr_name;
+  std::optional<std::string> specialty_name;
+  std::optional<std::int64_t> hospital_id;
 };
 
 struct PhysicianFilters {
-  std::optional<std::int64_t> hospitalId;
-  std::optional<std::string> drName;
-  std::optional<std::string> specialtyName;
+  std::optional<std::int64_t> hospital_id;
+  std::optional<std::string> dr_name;
+  std::optional<std::string> specialty_name;
 };
 
 struct CaseUpdate {
-  std::optional<std::int64_t> specialistId;
+  std::optional<std::int64_t> specialist_id;
   std::optional<CaseStatus> status;
-  std::optional<std::int64_t> queueNumber;
+  std::optional<std::int64_t> queue_number;
 };
 
 struct CaseFilters {
   std::optional<CaseStatus> status;
-  std::optional<std::int64_t> hospitalId;
+  std::optional<std::int64_t> hospital_id;
 };
 
 struct RoomFilters {
-  std::optional<std::int64_t> hospitalId;
+  std::optional<std::int64_t> hospital_id;
   std::optional<std::string> name;
 };
 

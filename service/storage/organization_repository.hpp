@@ -13,14 +13,14 @@
 namespace tekrin::storage {
 
 struct NewOrganizationRow {
-  std::string userName;
-  std::string passwordHash;
+  std::string user_name;
+  std::string password_hash;
   model::Names name;
   std::optional<std::string> email;
   std::optional<std::string> phone;
-  std::int64_t subscriptionPlanId = 0;
-  std::int64_t subscriptionExpiresAt = 0;
-  std::int64_t createdAt = 0;
+  std::int64_t subscription_plan_id = 0;
+  std::int64_t subscription_expires_at = 0;
+  std::int64_t created_at = 0;
 };
 
 class OrganizationRepository {
@@ -32,14 +32,14 @@ class OrganizationRepository {
   model::Page<model::Organization> page(std::int64_t id, const model::OrganizationFilters& filters,
                                         std::int64_t now, const model::PageRequest& request);
   // The organization if its subscription ends after from and no later than until.
-  std::vector<model::Organization> expiringBetween(std::int64_t id, std::int64_t from,
-                                                   std::int64_t until);
+  std::vector<model::Organization> expiring_between(std::int64_t id, std::int64_t from,
+                                                    std::int64_t until);
   std::int64_t create(const NewOrganizationRow& organization);
   void update(std::int64_t id, const model::OrganizationChanges& changes);
-  void setSubscription(std::int64_t id, std::int64_t planId, std::int64_t expiresAt);
+  void set_subscription(std::int64_t id, std::int64_t plan_id, std::int64_t expires_at);
   void remove(std::int64_t id);
   // How many emergency rooms the organization's plan allows; 0 without a plan.
-  std::int64_t emergencyRoomLimit(std::int64_t id);
+  std::int64_t emergency_room_limit(std::int64_t id);
   // Plan, room limit and room count; hasSubscription and daysRemaining are left for the rules.
   std::optional<model::SubscriptionStatus> subscription(std::int64_t id);
 

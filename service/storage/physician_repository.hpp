@@ -13,17 +13,17 @@
 namespace tekrin::storage {
 
 struct NewPhysicianRow {
-  std::int64_t emergencyRoomId = 0;
-  std::optional<std::int64_t> hospitalId;
-  std::string drName;
-  std::string specialtyName;
-  std::int64_t createdAt = 0;
+  std::int64_t emergency_room_id = 0;
+  std::optional<std::int64_t> hospital_id;
+  std::string dr_name;
+  std::string specialty_name;
+  std::int64_t created_at = 0;
 };
 
 // The physicians of one emergency room; every read is limited to that room.
 class PhysicianRepository {
  public:
-  PhysicianRepository(Connection& db, std::int64_t roomId) : db_(db), roomId_(roomId) {}
+  PhysicianRepository(Connection& db, std::int64_t room_id) : db_(db), roomId_(room_id) {}
 
   std::optional<model::Physician> find(std::int64_t id);
   model::Page<model::Physician> page(const model::PhysicianFilters& filters,
@@ -34,7 +34,7 @@ class PhysicianRepository {
   // False when the room has no physician with this id.
   bool remove(std::int64_t id);
   // Physicians added in [from, before).
-  std::int64_t addedBetween(std::int64_t from, std::int64_t before);
+  std::int64_t added_between(std::int64_t from, std::int64_t before);
 
  private:
   Connection& db_;

@@ -27,10 +27,10 @@ TEST(CaseStatus, EachStatusKeepsItsNameBothWays) {
   ASSERT_EQ(std::size(rows), kCaseStatuses.size());
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(caseStatusName(row.status), row.name);
-    EXPECT_EQ(caseStatusNamed(row.name), row.status);
-    EXPECT_EQ(isSettable(row.status), row.settable);
-    EXPECT_EQ(isWaiting(row.status), row.waiting);
+    EXPECT_EQ(case_status_name(row.status), row.name);
+    EXPECT_EQ(case_status_named(row.name), row.status);
+    EXPECT_EQ(is_settable(row.status), row.settable);
+    EXPECT_EQ(is_waiting(row.status), row.waiting);
   }
 }
 
@@ -38,15 +38,15 @@ TEST(CaseStatus, NamesMatchOnlyExactly) {
   for (const char* name :
        {"", "admitted", "Admitted", " ADMITTED", "ADMITTED ", "WAITING", "AWAITING_RESPONSE\n"}) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(caseStatusNamed(name), std::nullopt);
+    EXPECT_EQ(case_status_named(name), std::nullopt);
   }
-  EXPECT_EQ(caseStatusNamed(std::string("ADMITTED\0", 9)), std::nullopt);
+  EXPECT_EQ(case_status_named(std::string("ADMITTED\0", 9)), std::nullopt);
 }
 
 TEST(CaseStatus, RefusalsListTheStatusesInTheirOrder) {
-  EXPECT_EQ(caseStatusList(),
+  EXPECT_EQ(case_status_list(),
             "CANCELLED, REJECTED, ADMITTED, WAITING_INSIDE, WAITING_OUTSIDE, AWAITING_RESPONSE");
-  EXPECT_EQ(settableCaseStatusList(),
+  EXPECT_EQ(settable_case_status_list(),
             "CANCELLED, REJECTED, ADMITTED, WAITING_INSIDE, WAITING_OUTSIDE");
 }
 
