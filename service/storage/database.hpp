@@ -31,8 +31,8 @@ class StorageUnavailable : public StorageError {
 
 // Column names of one statement and where each sits in its rows.
 struct NameHash {
-  using is_transparent =
-      void;  // NOLINT(readability-identifier-naming): the name the standard library looks for
+  // The standard library looks for this name to find by string_view.
+  using is_transparent = void;  // NOLINT(readability-identifier-naming)
   std::size_t operator()(std::string_view name) const {
     return std::hash<std::string_view>{}(name);
   }
