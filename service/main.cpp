@@ -10,18 +10,18 @@
 #include "storage/database.hpp"
 
 int main(int argc, char** argv) {
-  tekrin::CommandLine commandLine;
+  tekrin::CommandLine command_line;
   try {
-    commandLine = tekrin::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    command_line = tekrin::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::invalid_argument& error) {
     std::fprintf(stderr, "tekrin-service: %s\n", error.what());
     return 2;
   }
-  if (commandLine.showHelp) {
+  if (command_line.show_help) {
     std::fputs(tekrin::usage().c_str(), stdout);
     return 0;
   }
-  auto& options = commandLine.options;
+  auto& options = command_line.options;
 
   // Signals are taken by one waiting thread, so stopping runs as ordinary code.
   sigset_t signals;
@@ -32,11 +32,11 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
 
   try {
-    if (!tekrin::storage::isPostgresqlLocation(options.databasePath)) {
-      const auto parent = std::filesystem::path(options.databasePath).parent_path();
+    if (!tekrin::storage::is_postgresql_location(options.database_path)) {
+      const auto parent = std::filesystem::path(options.database_path).parent_path();
       if (!parent.empty()) std::filesystem::create_directories(parent);
     }
-    tekrin::http::ServiceServer server(options);
+    tekrin::ServiceServer server(options);
     const int port = server.bind();
     std::thread waiter([&server, &signals] {
       int received = 0;

@@ -6,7 +6,7 @@
 namespace tekrin {
 namespace {
 
-long parseCount(const std::string& option, const std::string& value, long min, long max) {
+long parse_count(const std::string& option, const std::string& value, long min, long max) {
   if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos ||
       value.size() > 10) {
     throw std::invalid_argument(option + " needs a whole number, not \"" + value + "\"");
@@ -21,7 +21,7 @@ long parseCount(const std::string& option, const std::string& value, long min, l
 
 }  // namespace
 
-std::string defaultDatabasePath() {
+std::string default_database_path() {
   const char* data = std::getenv("XDG_DATA_HOME");
   std::string base;
   if (data && *data == '/') {
@@ -61,52 +61,53 @@ Options:
 )";
 }
 
-CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
+CommandLine parse_command_line(const std::vector<std::string>& arguments) {
   CommandLine result;
   auto& options = result.options;
-  options.databasePath = defaultDatabasePath();
+  options.database_path = default_database_path();
   std::vector<std::string> origins;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string option = arguments[i];
-    std::optional<std::string> inlineValue;
+    std::optional<std::string> inline_value;
     if (auto equals = option.find('='); option.rfind("--", 0) == 0 && equals != std::string::npos) {
-      inlineValue = option.substr(equals + 1);
+      inline_value = option.substr(equals + 1);
       option = option.substr(0, equals);
     }
-    auto value = [&]() -> std::string {
-      if (inlineValue) return *inlineValue;
+    auto value = [&, inline_value]() -> std::string {
+      if (inline_value) return *inline_value;
       if (i + 1 >= arguments.size()) throw std::invalid_argument(option + " needs a value");
       return arguments[++i];
     };
     if (option == "--help" || option == "-h") {
-      result.showHelp = true;
+      result.show_help = true;
     } else if (option == "--host") {
       options.host = value();
       if (options.host.empty()) throw std::invalid_argument("--host needs a value");
     } else if (option == "--port") {
-      options.port = static_cast<int>(parseCount(option, value(), 0, 65535));
+      options.port = static_cast<int>(parse_count(option, value(), 0, 65535));
     } else if (option == "--db") {
-      options.databasePath = value();
-      if (options.databasePath.empty()) throw std::invalid_argument("--db needs a path");
+      options.database_path = value();
+      if (options.database_path.empty()) throw std::invalid_argument("--db needs a path");
     } else if (option == "--reuse-port") {
-      options.reusePort = true;
+      options.reuse_port = true;
     } else if (option == "--seed-demo") {
-      options.seedDemo = true;
+      options.seed_demo = true;
     } else if (option == "--allow-origin") {
       origins.push_back(value());
     } else if (option == "--access-ttl") {
-      options.settings.accessTtl = std::chrono::seconds(parseCount(option, value(), 1, 31536000));
+      options.settings.access_ttl = std::chrono::seconds(parse_count(option, value(), 1, 31536000));
     } else if (option == "--refresh-ttl") {
-      options.settings.refreshTtl = std::chrono::seconds(parseCount(option, value(), 1, 315360000));
+      options.settings.refresh_ttl =
+          std::chrono::seconds(parse_count(option, value(), 1, 315360000));
     } else if (option == "--simulate-arrivals") {
-      options.simulateArrivalsSeconds = static_cast<int>(parseCount(option, value(), 1, 86400));
+      options.simulate_arrivals_seconds = static_cast<int>(parse_count(option, value(), 1, 86400));
     } else if (option == "--open-registration") {
-      options.settings.openRegistration = true;
+      options.settings.open_registration = true;
     } else {
       throw std::invalid_argument("unknown option " + option + " (see --help)");
     }
   }
-  options.allowedOrigins =
+  options.allowed_origins =
       origins.empty() ? std::vector<std::string>{"tekrin://app", "http://127.0.0.1:4173"} : origins;
   return result;
 }

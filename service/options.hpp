@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "http/server.hpp"
+#include "service_server.hpp"
 
 namespace tekrin {
 
 struct CommandLine {
-  http::ServerOptions options;
-  bool showHelp = false;
+  ServerOptions options;
+  bool show_help = false;
 };
 
 // Reads the command line; throws std::invalid_argument with a message for the user.
-CommandLine parseCommandLine(const std::vector<std::string>& arguments);
-std::string defaultDatabasePath();
+CommandLine parse_command_line(const std::vector<std::string>& arguments);
+std::string default_database_path();
 std::string usage();
 
 }  // namespace tekrin

@@ -14,28 +14,28 @@
 namespace tekrin::domain {
 namespace {
 
-ServiceError unauthorized() { return ServiceError(401, "UNAUTHORIZED", "unauthorized"); }
+ServiceError unauthorized() { return ServiceError(401, "UNAUTHORIZED", MessageKey::Unauthorized); }
 
-ServiceError invalidRefreshToken() {
-  return ServiceError(401, "INVALID_REFRESH_TOKEN", "invalidRefreshToken");
+ServiceError invalid_refresh_token() {
+  return ServiceError(401, "INVALID_REFRESH_TOKEN", MessageKey::InvalidRefreshToken);
 }
 
 // The same refusal for an unknown name and a wrong password, so neither is
 // told apart. The emergency-room interface recognises its refusal by this
 // exact English text at the top of the answer, whatever the language.
-ServiceError invalidCredentials(Area area) {
-  ServiceError error(401, "INVALID_CREDENTIALS", "invalidCredentials");
-  if (area == Area::EmergencyRoom) error.withTopLevelMessage("Invalid credentials");
+ServiceError invalid_credentials(Area area) {
+  ServiceError error(401, "INVALID_CREDENTIALS", MessageKey::InvalidCredentials);
+  if (area == Area::EmergencyRoom) error.with_top_level_message("Invalid credentials");
   return error;
 }
 
-std::string throttleKey(Area area, const std::string& userName) {
-  std::string key = "sign-in:" + areaName(area) + ":";
-  for (unsigned char c : userName) key += static_cast<char>(std::tolower(c));
+std::string throttle_key(Area area, const std::string& user_name) {
+  std::string key = "sign-in:" + area_name(area) + ":";
+  for (unsigned char c : user_name) key += static_cast<char>(std::tolower(c));
   return key;
 }
 
-std::optional<Account> findAccount(storage::Connection& connection, Area area, std::int64_t id) {
+std::optional<Account> find_account(storage::Connection& connection, Area area, std::int64_t id) {
   if (area == Area::Organization) {
     if (auto organization = storage::OrganizationRepository(connection).find(id)) {
       return Account(std::move(*organization));
@@ -46,32 +46,32 @@ std::optional<Account> findAccount(storage::Connection& connection, Area area, s
   return std::nullopt;
 }
 
-TokenPair issuePair(storage::AccountRepository& accounts, const Settings& settings,
-                    std::int64_t sessionId) {
-  const auto now = settings.clock->nowMilliseconds();
-  TokenPair pair{newToken(), newToken(), settings.accessTtl.count()};
-  accounts.addToken(tokenDigest(pair.accessToken), sessionId, storage::TokenKind::Access,
-                    now + std::chrono::milliseconds(settings.accessTtl).count());
-  accounts.addToken(tokenDigest(pair.refreshToken), sessionId, storage::TokenKind::Refresh,
-                    now + std::chrono::milliseconds(settings.refreshTtl).count());
+TokenPair issue_pair(storage::AccountRepository& accounts, const Settings& settings,
+                     std::int64_t session_id) {
+  const auto now = settings.clock->now_milliseconds();
+  TokenPair pair{new_token(), new_token(), settings.access_ttl.count()};
+  accounts.add_token(token_digest(pair.access_token), session_id, storage::TokenKind::Access,
+                     now + std::chrono::milliseconds(settings.access_ttl).count());
+  accounts.add_token(token_digest(pair.refresh_token), session_id, storage::TokenKind::Refresh,
+                     now + std::chrono::milliseconds(settings.refresh_ttl).count());
   return pair;
 }
 
 }  // namespace
 
-std::chrono::milliseconds FailureThrottle::blockedFor(const std::string& key) {
-  const auto now = settings_.clock->nowMilliseconds();
-  const auto window = settings_.signInWindow.count();
+std::chrono::milliseconds FailureThrottle::blocked_for(const std::string& key) {
+  const auto now = settings_.clock->now_milliseconds();
+  const auto window = settings_.sign_in_window.count();
   auto connection = database_.acquire();
-  const auto failures = storage::AttemptRepository(*connection).failuresAfter(key, now - window);
-  if (failures.count < settings_.maxFailedSignIns) return std::chrono::milliseconds(0);
+  const auto failures = storage::AttemptRepository(*connection).failures_after(key, now - window);
+  if (failures.count < settings_.max_failed_sign_ins) return std::chrono::milliseconds(0);
   return std::chrono::milliseconds(failures.oldest + window - now);
 }
 
 void FailureThrottle::failed(const std::string& key) {
-  const auto now = settings_.clock->nowMilliseconds();
+  const auto now = settings_.clock->now_milliseconds();
   auto connection = database_.acquire();
-  storage::AttemptRepository(*connection).add(key, now, now - settings_.signInWindow.count());
+  storage::AttemptRepository(*connection).add(key, now, now - settings_.sign_in_window.count());
 }
 
 void FailureThrottle::succeeded(const std::string& key) {
@@ -83,113 +83,114 @@ Accounts::Accounts(storage::Database& database, const Settings& settings)
     : database_(database),
       settings_(settings),
       throttle_(database, settings),
-      dummyHash_(hashPassword(newToken(), settings.fastPasswordHashing)) {}
+      dummyHash_(hash_password_as_set(settings, new_token())) {}
 
-void Accounts::refuseWhileHeldBack(const std::string& key, const char* messageKey) {
-  if (auto wait = throttle_.blockedFor(key); wait.count() > 0) {
+void Accounts::refuse_while_held_back(const std::string& key, MessageKey message_key) {
+  if (auto wait = throttle_.blocked_for(key); wait.count() > 0) {
     const auto seconds = std::clamp<std::int64_t>((wait.count() + 999) / 1000, 1, 2);
-    throw ServiceError(429, "TOO_MANY_ATTEMPTS", messageKey).retryAfter(static_cast<int>(seconds));
+    throw ServiceError(429, "TOO_MANY_ATTEMPTS", message_key)
+        .retry_after(static_cast<int>(seconds));
   }
 }
 
-SignedIn Accounts::signIn(Area area, const std::string& userName, const std::string& password) {
-  const auto key = throttleKey(area, trimBlanks(userName));
-  refuseWhileHeldBack(key, "tooManyAttempts");
+SignedIn Accounts::sign_in(Area area, const std::string& user_name, const std::string& password) {
+  const auto key = throttle_key(area, trim_blanks(user_name));
+  refuse_while_held_back(key, MessageKey::TooManyAttempts);
   auto connection = database_.acquire();
   storage::AccountRepository accounts(*connection);
-  const auto found = accounts.credentials(area, trimBlanks(userName));
-  const bool verified = verifyPassword(found ? found->passwordHash : dummyHash_, password);
+  const auto found = accounts.credentials(area, trim_blanks(user_name));
+  const bool verified = verify_password(found ? found->password_hash : dummyHash_, password);
   if (!found || !verified) {
     throttle_.failed(key);
-    throw invalidCredentials(area);
+    throw invalid_credentials(area);
   }
   throttle_.succeeded(key);
 
   storage::Transaction transaction(*connection);
-  const auto now = settings_.clock->nowMilliseconds();
-  accounts.deleteExpiredTokens(now);
-  const auto sessionId = accounts.openSession(area, found->accountId, now);
-  SignedIn signedIn{area, issuePair(accounts, settings_, sessionId),
-                    findAccount(*connection, area, found->accountId)};
+  const auto now = settings_.clock->now_milliseconds();
+  accounts.delete_expired_tokens(now);
+  const auto session_id = accounts.open_session(area, found->account_id, now);
+  SignedIn signed_in{area, issue_pair(accounts, settings_, session_id),
+                     find_account(*connection, area, found->account_id)};
   transaction.commit();
-  return signedIn;
+  return signed_in;
 }
 
-Principal Accounts::authenticate(Area area, const std::string& accessToken) {
-  if (accessToken.empty()) throw unauthorized();
+Principal Accounts::authenticate(Area area, const std::string& access_token) {
+  if (access_token.empty()) throw unauthorized();
   auto connection = database_.acquire();
   storage::AccountRepository accounts(*connection);
-  auto found = accounts.token(tokenDigest(accessToken), storage::TokenKind::Access);
-  if (!found || found->area != areaName(area) || found->sessionRevokedAt ||
-      found->expiresAt <= settings_.clock->nowMilliseconds()) {
+  auto found = accounts.token(token_digest(access_token), storage::TokenKind::Access);
+  if (!found || found->area != area_name(area) || found->session_revoked_at ||
+      found->expires_at <= settings_.clock->now_milliseconds()) {
     throw unauthorized();
   }
   // An account deleted since the sign-in has no organization any more.
-  if (!found->organizationId) throw unauthorized();
-  return Principal{area, found->accountId, found->sessionId, *found->organizationId};
+  if (!found->organization_id) throw unauthorized();
+  return Principal{area, found->account_id, found->session_id, *found->organization_id};
 }
 
-TokenPair Accounts::refresh(Area area, const std::string& refreshToken) {
-  if (refreshToken.empty()) throw invalidRefreshToken();
+TokenPair Accounts::refresh(Area area, const std::string& refresh_token) {
+  if (refresh_token.empty()) throw invalid_refresh_token();
   auto connection = database_.acquire();
   storage::AccountRepository accounts(*connection);
   storage::Transaction transaction(*connection);
-  const auto digest = tokenDigest(refreshToken);
+  const auto digest = token_digest(refresh_token);
   auto found = accounts.token(digest, storage::TokenKind::Refresh);
-  const auto now = settings_.clock->nowMilliseconds();
-  if (!found || found->area != areaName(area) || found->sessionRevokedAt ||
-      found->expiresAt <= now) {
-    throw invalidRefreshToken();
+  const auto now = settings_.clock->now_milliseconds();
+  if (!found || found->area != area_name(area) || found->session_revoked_at ||
+      found->expires_at <= now) {
+    throw invalid_refresh_token();
   }
-  if (found->retiredAt) {
-    if (now - *found->retiredAt > settings_.refreshGrace.count()) {
+  if (found->retired_at) {
+    if (now - *found->retired_at > settings_.refresh_grace.count()) {
       // A retired token coming back late means it may have leaked: end the
       // whole sign-in so neither holder keeps it.
-      accounts.endSession(found->sessionId, now);
+      accounts.end_session(found->session_id, now);
       transaction.commit();
-      throw invalidRefreshToken();
+      throw invalid_refresh_token();
     }
   } else {
-    accounts.retireToken(digest, now);
+    accounts.retire_token(digest, now);
   }
-  auto pair = issuePair(accounts, settings_, found->sessionId);
+  auto pair = issue_pair(accounts, settings_, found->session_id);
   transaction.commit();
   return pair;
 }
 
-void Accounts::signOut(const Principal& principal) {
+void Accounts::sign_out(const Principal& principal) {
   auto connection = database_.acquire();
   storage::Transaction transaction(*connection);
   storage::AccountRepository(*connection)
-      .endSession(principal.sessionId, settings_.clock->nowMilliseconds());
+      .end_session(principal.session_id, settings_.clock->now_milliseconds());
   transaction.commit();
 }
 
 Account Accounts::profile(const Principal& principal) {
   auto connection = database_.acquire();
-  auto account = findAccount(*connection, principal.area, principal.accountId);
+  auto account = find_account(*connection, principal.area, principal.account_id);
   if (!account) throw unauthorized();
   return *account;
 }
 
-void Accounts::changePassword(const Principal& principal, const std::string& oldPassword,
-                              const std::string& newPassword) {
-  checkLength("oldPassword", oldPassword, 1, kMaxPassword);
-  checkLength("newPassword", newPassword, kMinPassword, kMaxPassword);
+void Accounts::change_password(const Principal& principal, const std::string& old_password,
+                               const std::string& new_password) {
+  check_length("oldPassword", old_password, 1, kMaxPassword);
+  check_length("newPassword", new_password, kMinPassword, kMaxPassword);
   const auto key =
-      "change-password:" + areaName(principal.area) + ":" + std::to_string(principal.accountId);
-  refuseWhileHeldBack(key, "tooManyPasswordAttempts");
+      "change-password:" + area_name(principal.area) + ":" + std::to_string(principal.account_id);
+  refuse_while_held_back(key, MessageKey::TooManyPasswordAttempts);
   auto connection = database_.acquire();
   storage::AccountRepository accounts(*connection);
-  auto current = accounts.passwordHash(principal.area, principal.accountId);
+  auto current = accounts.password_hash(principal.area, principal.account_id);
   if (!current) throw unauthorized();
-  if (!verifyPassword(*current, oldPassword)) {
+  if (!verify_password(*current, old_password)) {
     throttle_.failed(key);
-    throw ServiceError(400, "WRONG_PASSWORD", "wrongOldPassword");
+    throw ServiceError(400, "WRONG_PASSWORD", MessageKey::WrongOldPassword);
   }
   throttle_.succeeded(key);
-  accounts.setPasswordHash(principal.area, principal.accountId,
-                           hashPassword(newPassword, settings_.fastPasswordHashing));
+  accounts.set_password_hash(principal.area, principal.account_id,
+                             hash_password_as_set(settings_, new_password));
 }
 
 }  // namespace tekrin::domain

@@ -6,7 +6,8 @@
 #include <string>
 #include <variant>
 
-#include "domain/records.hpp"
+#include "domain/messages.hpp"
+#include "domain/model.hpp"
 #include "domain/settings.hpp"
 #include "storage/database.hpp"
 
@@ -15,9 +16,9 @@ namespace tekrin::domain {
 // The signed-in caller of one request.
 struct Principal {
   Area area;
-  std::int64_t accountId;
-  std::int64_t sessionId;
-  std::int64_t organizationId;
+  std::int64_t account_id;
+  std::int64_t session_id;
+  std::int64_t organization_id;
 };
 
 // Counts failed password checks per key (a user name at sign-in, an account
@@ -28,7 +29,7 @@ class FailureThrottle {
  public:
   FailureThrottle(storage::Database& database, const Settings& settings)
       : database_(database), settings_(settings) {}
-  std::chrono::milliseconds blockedFor(const std::string& key);
+  std::chrono::milliseconds blocked_for(const std::string& key);
   void failed(const std::string& key);
   void succeeded(const std::string& key);
 
@@ -51,16 +52,16 @@ class Accounts {
  public:
   Accounts(storage::Database& database, const Settings& settings);
 
-  SignedIn signIn(Area area, const std::string& userName, const std::string& password);
-  Principal authenticate(Area area, const std::string& accessToken);
-  TokenPair refresh(Area area, const std::string& refreshToken);
-  void signOut(const Principal& principal);
+  SignedIn sign_in(Area area, const std::string& user_name, const std::string& password);
+  Principal authenticate(Area area, const std::string& access_token);
+  TokenPair refresh(Area area, const std::string& refresh_token);
+  void sign_out(const Principal& principal);
   Account profile(const Principal& principal);
-  void changePassword(const Principal& principal, const std::string& oldPassword,
-                      const std::string& newPassword);
+  void change_password(const Principal& principal, const std::string& old_password,
+                       const std::string& new_password);
 
  private:
-  void refuseWhileHeldBack(const std::string& key, const char* messageKey);
+  void refuse_while_held_back(const std::string& key, MessageKey message_key);
 
   storage::Database& database_;
   const Settings& settings_;

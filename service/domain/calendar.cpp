@@ -9,7 +9,7 @@
 namespace tekrin::domain {
 namespace {
 
-std::tm localParts(std::int64_t when) {
+std::tm local_parts(std::int64_t when) {
   const auto t = static_cast<std::time_t>(when);
   std::tm parts{};
   localtime_r(&t, &parts);
@@ -26,13 +26,13 @@ std::int64_t midnight(std::tm parts) {
 
 }  // namespace
 
-std::int64_t nowSeconds() {
+std::int64_t now_seconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(
              std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
 
-std::int64_t nowMilliseconds() {
+std::int64_t now_milliseconds() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::system_clock::now().time_since_epoch())
       .count();
@@ -42,41 +42,43 @@ namespace {
 
 class SystemClock : public Clock {
  public:
-  std::int64_t nowMilliseconds() const override { return domain::nowMilliseconds(); }
+  std::int64_t now_milliseconds() const override { return domain::now_milliseconds(); }
 };
 
 }  // namespace
 
-std::shared_ptr<const Clock> systemClock() {
-  static const auto clock = std::make_shared<const SystemClock>();
-  return clock;
+std::shared_ptr<const Clock> system_clock() {
+  static const auto kClock = std::make_shared<const SystemClock>();
+  return kClock;
 }
 
-std::int64_t startOfDay(std::int64_t when, int daysBack) {
-  auto parts = localParts(when);
-  parts.tm_mday -= daysBack;
+std::int64_t start_of_day(std::int64_t when, int days_back) {
+  auto parts = local_parts(when);
+  parts.tm_mday -= days_back;
   return midnight(parts);
 }
 
-std::int64_t startOfWeek(std::int64_t when) { return startOfDay(when, localParts(when).tm_wday); }
+std::int64_t start_of_week(std::int64_t when) {
+  return start_of_day(when, local_parts(when).tm_wday);
+}
 
-std::int64_t startOfYear(std::int64_t when) {
-  auto parts = localParts(when);
+std::int64_t start_of_year(std::int64_t when) {
+  auto parts = local_parts(when);
   parts.tm_mon = 0;
   parts.tm_mday = 1;
   return midnight(parts);
 }
 
-std::string weekdayName(Language language, std::int64_t when) {
-  static constexpr std::array<const char*, 7> english = {
+std::string weekday_name(Language language, std::int64_t when) {
+  static constexpr std::array<const char*, 7> kEnglish = {
       "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-  static constexpr std::array<const char*, 7> arabic = {"الأحد",  "الاثنين", "الثلاثاء", "الأربعاء",
-                                                        "الخميس", "الجمعة",  "السبت"};
-  const auto day = static_cast<std::size_t>(localParts(when).tm_wday);
-  return language == Language::Arabic ? arabic[day] : english[day];
+  static constexpr std::array<const char*, 7> kArabic = {
+      "الأحد", "الاثنين", "الثلاثاء", "الأربعاء", "الخميس", "الجمعة", "السبت"};
+  const auto day = static_cast<std::size_t>(local_parts(when).tm_wday);
+  return language == Language::Arabic ? kArabic[day] : kEnglish[day];
 }
 
-std::string isoTime(std::int64_t when) {
+std::string iso_time(std::int64_t when) {
   const auto t = static_cast<std::time_t>(when);
   std::tm parts{};
   gmtime_r(&t, &parts);

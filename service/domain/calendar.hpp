@@ -9,12 +9,12 @@ namespace tekrin::domain {
 
 // Times are stored as seconds since 1970 (UTC); days and weeks are counted in
 // the machine's local time zone, and a week starts on Sunday.
-std::int64_t nowSeconds();
-std::int64_t nowMilliseconds();
-std::int64_t startOfDay(std::int64_t when, int daysBack = 0);
-std::int64_t startOfWeek(std::int64_t when);
-std::int64_t startOfYear(std::int64_t when);
-std::string weekdayName(Language language, std::int64_t when);
-std::string isoTime(std::int64_t when);
+std::int64_t now_seconds();
+std::int64_t now_milliseconds();
+std::int64_t start_of_day(std::int64_t when, int days_back = 0);
+std::int64_t start_of_week(std::int64_t when);
+std::int64_t start_of_year(std::int64_t when);
+std::string weekday_name(Language language, std::int64_t when);
+std::string iso_time(std::int64_t when);
 
 }  // namespace tekrin::domain

@@ -11,10 +11,10 @@ class Clock {
  public:
   virtual ~Clock() = default;
   // Wall time in milliseconds since 1970 (UTC).
-  virtual std::int64_t nowMilliseconds() const = 0;
-  std::int64_t nowSeconds() const { return nowMilliseconds() / 1000; }
+  virtual std::int64_t now_milliseconds() const = 0;
+  std::int64_t now_seconds() const { return now_milliseconds() / 1000; }
 };
 
-std::shared_ptr<const Clock> systemClock();
+std::shared_ptr<const Clock> system_clock();
 
 }  // namespace tekrin::domain

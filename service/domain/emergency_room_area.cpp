@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "domain/calendar.hpp"
-#include "domain/case_status.hpp"
 #include "domain/messages.hpp"
+#include "domain/model.hpp"
 #include "domain/ownership.hpp"
 #include "domain/reports.hpp"
 #include "domain/rules.hpp"
@@ -19,49 +19,51 @@ namespace {
 
 constexpr double kDefaultRadiusKm = 10.0;
 
-ServiceError statusNotOneOf(const std::string& values) {
-  return ServiceError(400, "VALIDATION_ERROR", "oneOf", {{"field", "status"}, {"values", values}});
+ServiceError status_not_one_of(const std::string& values) {
+  return ServiceError(400, "VALIDATION_ERROR", MessageKey::OneOf,
+                      {{"field", "status"}, {"values", values}});
 }
 
-Physician requirePhysician(storage::PhysicianRepository& physicians, std::int64_t id) {
+Physician require_physician(storage::PhysicianRepository& physicians, std::int64_t id) {
   auto physician = physicians.find(id);
-  if (!physician) throw notFound("physician");
+  if (!physician) throw not_found(Subject::Physician);
   return *physician;
 }
 
 }  // namespace
 
-double distanceKm(double latitude1, double longitude1, double latitude2, double longitude2) {
+double distance_km(double latitude1, double longitude1, double latitude2, double longitude2) {
   constexpr double kEarthRadiusKm = 6371.0;
   constexpr double kRadians = M_PI / 180.0;
-  const double dLat = (latitude2 - latitude1) * kRadians;
-  const double dLon = (longitude2 - longitude1) * kRadians;
-  const double a = std::sin(dLat / 2) * std::sin(dLat / 2) +
+  const double d_lat = (latitude2 - latitude1) * kRadians;
+  const double d_lon = (longitude2 - longitude1) * kRadians;
+  const double a = std::sin(d_lat / 2) * std::sin(d_lat / 2) +
                    std::cos(latitude1 * kRadians) * std::cos(latitude2 * kRadians) *
-                       std::sin(dLon / 2) * std::sin(dLon / 2);
+                       std::sin(d_lon / 2) * std::sin(d_lon / 2);
   return 2 * kEarthRadiusKm * std::atan2(std::sqrt(a), std::sqrt(1 - a));
 }
 
 std::vector<Hospital> EmergencyRoomArea::hospitals(const Principal& caller) {
   auto connection = database_.acquire();
-  return storage::LookupRepository(*connection).hospitalsOf(caller.organizationId);
+  return storage::LookupRepository(*connection).hospitals_of(caller.organization_id);
 }
 
-Physician EmergencyRoomArea::createPhysician(const Principal& caller, const PhysicianInput& input) {
-  checkLength("drName", input.drName.value_or(""), 1, kMaxName);
-  checkLength("specialtyName", input.specialtyName.value_or(""), 1, kMaxName);
-  checkDisplayName("drName", *input.drName);
-  checkDisplayName("specialtyName", *input.specialtyName);
+Physician EmergencyRoomArea::create_physician(const Principal& caller,
+                                              const PhysicianInput& input) {
+  check_length("drName", input.dr_name.value_or(""), 1, kMaxName);
+  check_length("specialtyName", input.specialty_name.value_or(""), 1, kMaxName);
+  check_display_name("drName", *input.dr_name);
+  check_display_name("specialtyName", *input.specialty_name);
   auto connection = database_.acquire();
   storage::Transaction transaction(*connection);
-  if (input.hospitalId) {
+  if (input.hospital_id) {
     storage::LookupRepository lookups(*connection);
-    requireOrganizationHospital(lookups, caller, *input.hospitalId);
+    require_organization_hospital(lookups, caller, *input.hospital_id);
   }
-  storage::PhysicianRepository physicians(*connection, caller.accountId);
+  storage::PhysicianRepository physicians(*connection, caller.account_id);
   const auto id = physicians.create(
-      {caller.accountId, input.hospitalId, *input.drName, *input.specialtyName, nowSeconds()});
-  auto physician = requirePhysician(physicians, id);
+      {caller.account_id, input.hospital_id, *input.dr_name, *input.specialty_name, now_seconds()});
+  auto physician = require_physician(physicians, id);
   transaction.commit();
   return physician;
 }
@@ -69,140 +71,137 @@ Physician EmergencyRoomArea::createPhysician(const Principal& caller, const Phys
 Page<Physician> EmergencyRoomArea::physicians(const Principal& caller, const PageRequest& request,
                                               const PhysicianFilters& filters) {
   auto connection = database_.acquire();
-  return storage::PhysicianRepository(*connection, caller.accountId).page(filters, request);
+  return storage::PhysicianRepository(*connection, caller.account_id).page(filters, request);
 }
 
-Physician EmergencyRoomArea::updatePhysician(const Principal& caller, std::int64_t id,
-                                             const PhysicianInput& input) {
-  if (input.drName) {
-    checkLength("drName", *input.drName, 1, kMaxName);
-    checkDisplayName("drName", *input.drName);
+Physician EmergencyRoomArea::update_physician(const Principal& caller, std::int64_t id,
+                                              const PhysicianInput& input) {
+  if (input.dr_name) {
+    check_length("drName", *input.dr_name, 1, kMaxName);
+    check_display_name("drName", *input.dr_name);
   }
-  if (input.specialtyName) {
-    checkLength("specialtyName", *input.specialtyName, 1, kMaxName);
-    checkDisplayName("specialtyName", *input.specialtyName);
+  if (input.specialty_name) {
+    check_length("specialtyName", *input.specialty_name, 1, kMaxName);
+    check_display_name("specialtyName", *input.specialty_name);
   }
   auto connection = database_.acquire();
   storage::Transaction transaction(*connection);
-  storage::PhysicianRepository physicians(*connection, caller.accountId);
-  requirePhysician(physicians, id);
-  if (input.hospitalId) {
+  storage::PhysicianRepository physicians(*connection, caller.account_id);
+  require_physician(physicians, id);
+  if (input.hospital_id) {
     storage::LookupRepository lookups(*connection);
-    requireOrganizationHospital(lookups, caller, *input.hospitalId);
+    require_organization_hospital(lookups, caller, *input.hospital_id);
   }
   physicians.update(id, input);
-  auto physician = requirePhysician(physicians, id);
+  auto physician = require_physician(physicians, id);
   transaction.commit();
   return physician;
 }
 
-void EmergencyRoomArea::deletePhysician(const Principal& caller, std::int64_t id) {
+void EmergencyRoomArea::delete_physician(const Principal& caller, std::int64_t id) {
   auto connection = database_.acquire();
   storage::Transaction transaction(*connection);
-  if (!storage::PhysicianRepository(*connection, caller.accountId).remove(id)) {
-    throw notFound("physician");
+  if (!storage::PhysicianRepository(*connection, caller.account_id).remove(id)) {
+    throw not_found(Subject::Physician);
   }
   transaction.commit();
 }
 
-std::vector<PhysicianName> EmergencyRoomArea::physicianNames(const Principal& caller) {
+std::vector<PhysicianName> EmergencyRoomArea::physician_names(const Principal& caller) {
   auto connection = database_.acquire();
-  return storage::PhysicianRepository(*connection, caller.accountId).names();
+  return storage::PhysicianRepository(*connection, caller.account_id).names();
 }
 
 Page<EmergencyCase> EmergencyRoomArea::cases(const Principal& caller, const PageRequest& request,
                                              const CaseFilters& filters) {
-  if (filters.status && !case_status::isKnown(*filters.status)) {
-    throw statusNotOneOf(case_status::knownList());
-  }
   auto connection = database_.acquire();
-  return storage::CaseRepository(*connection).page(caller.accountId, filters, request);
+  return storage::CaseRepository(*connection).page(caller.account_id, filters, request);
 }
 
-EmergencyCase EmergencyRoomArea::updateCase(const Principal& caller, std::int64_t id,
-                                            const CaseUpdate& update) {
-  if (update.status && !case_status::isSettable(*update.status)) {
-    throw statusNotOneOf(case_status::settableList());
+EmergencyCase EmergencyRoomArea::update_case(const Principal& caller, std::int64_t id,
+                                             const CaseUpdate& update) {
+  if (update.status && !is_settable(*update.status)) {
+    throw status_not_one_of(settable_case_status_list());
   }
-  if (update.queueNumber) checkPositive("queueNumber", *update.queueNumber);
-  if (update.specialistId) checkPositive("specialistId", *update.specialistId);
+  if (update.queue_number) check_positive("queueNumber", *update.queue_number);
+  if (update.specialist_id) check_positive("specialistId", *update.specialist_id);
   auto connection = database_.acquire();
   storage::Transaction transaction(*connection);
   storage::CaseRepository cases(*connection);
-  if (!cases.existsInRoom(id, caller.accountId)) throw notFound("emergencyCase");
-  if (update.specialistId) {
-    storage::PhysicianRepository physicians(*connection, caller.accountId);
-    requirePhysician(physicians, *update.specialistId);
+  if (!cases.exists_in_room(id, caller.account_id)) throw not_found(Subject::EmergencyCase);
+  if (update.specialist_id) {
+    storage::PhysicianRepository physicians(*connection, caller.account_id);
+    require_physician(physicians, *update.specialist_id);
   }
-  cases.update(id, update, nowSeconds());
-  auto emergencyCase = cases.find(id);
+  cases.update(id, update, now_seconds());
+  auto emergency_case = cases.find(id);
   transaction.commit();
-  return *emergencyCase;
+  return *emergency_case;
 }
 
-void EmergencyRoomArea::deleteCase(const Principal& caller, std::int64_t id) {
+void EmergencyRoomArea::delete_case(const Principal& caller, std::int64_t id) {
   auto connection = database_.acquire();
   storage::Transaction transaction(*connection);
-  if (!storage::CaseRepository(*connection).removeFromRoom(id, caller.accountId)) {
-    throw notFound("emergencyCase");
+  if (!storage::CaseRepository(*connection).remove_from_room(id, caller.account_id)) {
+    throw not_found(Subject::EmergencyCase);
   }
   transaction.commit();
 }
 
-CaseOverview EmergencyRoomArea::generalReport(const Principal& caller) {
+CaseOverview EmergencyRoomArea::general_report(const Principal& caller) {
   auto connection = database_.acquire();
   storage::CaseRepository cases(*connection);
-  return CaseFigures(cases, storage::CaseScope::room(caller.accountId), nowSeconds()).overview();
+  return CaseFigures(cases, storage::CaseScope::room(caller.account_id), now_seconds()).overview();
 }
 
-PatientReport EmergencyRoomArea::patientReport(const Principal& caller) {
+PatientReport EmergencyRoomArea::patient_report(const Principal& caller) {
   auto connection = database_.acquire();
   storage::CaseRepository cases(*connection);
-  const auto now = nowSeconds();
-  CaseFigures figures(cases, storage::CaseScope::room(caller.accountId), now);
-  return {figures.thisYear(), figures.thisWeek(),
-          figures.createdSinceWithStatus(startOfWeek(now), case_status::kCancelled),
-          figures.dailyChart()};
+  const auto now = now_seconds();
+  CaseFigures figures(cases, storage::CaseScope::room(caller.account_id), now);
+  return {figures.this_year(), figures.this_week(),
+          figures.created_since_with_status(start_of_week(now), CaseStatus::Cancelled),
+          figures.daily_chart()};
 }
 
-PhysicianReport EmergencyRoomArea::physicianReport(const Principal& caller) {
+PhysicianReport EmergencyRoomArea::physician_report(const Principal& caller) {
   auto connection = database_.acquire();
-  storage::PhysicianRepository physicians(*connection, caller.accountId);
-  return domain::physicianReport(physicians, nowSeconds());
+  storage::PhysicianRepository physicians(*connection, caller.account_id);
+  return domain::physician_report(physicians, now_seconds());
 }
 
-Page<EmergencyRoom> EmergencyRoomArea::emergencyRooms(const Principal& caller,
-                                                      const PageRequest& request,
-                                                      const RoomFilters& filters) {
+Page<EmergencyRoom> EmergencyRoomArea::emergency_rooms(const Principal& caller,
+                                                       const PageRequest& request,
+                                                       const RoomFilters& filters) {
   auto connection = database_.acquire();
   return storage::EmergencyRoomRepository(*connection)
-      .page(caller.organizationId, filters, request);
+      .page(caller.organization_id, filters, request);
 }
 
-std::vector<EmergencyRoom> EmergencyRoomArea::emergencyRoomsOfHospital(const Principal& caller,
-                                                                       std::int64_t hospitalId) {
+std::vector<EmergencyRoom> EmergencyRoomArea::emergency_rooms_of_hospital(
+    const Principal& caller, std::int64_t hospital_id) {
   auto connection = database_.acquire();
   storage::LookupRepository lookups(*connection);
-  requireOrganizationHospital(lookups, caller, hospitalId);
+  require_organization_hospital(lookups, caller, hospital_id);
   return storage::EmergencyRoomRepository(*connection)
-      .ofHospital(caller.organizationId, hospitalId);
+      .of_hospital(caller.organization_id, hospital_id);
 }
 
-std::vector<NearbyEmergencyRoom> EmergencyRoomArea::nearbyEmergencyRooms(
-    const Principal& caller, double latitude, double longitude, std::optional<double> radiusKm) {
-  checkRange("latitude", latitude, -90, 90);
-  checkRange("longitude", longitude, -180, 180);
-  if (radiusKm) checkRange("radius", *radiusKm, 0, 20000);
-  const double radius = radiusKm.value_or(kDefaultRadiusKm);
+std::vector<NearbyEmergencyRoom> EmergencyRoomArea::nearby_emergency_rooms(
+    const Principal& caller, double latitude, double longitude, std::optional<double> radius_km) {
+  check_range("latitude", latitude, -90, 90);
+  check_range("longitude", longitude, -180, 180);
+  if (radius_km) check_range("radius", *radius_km, 0, 20000);
+  const double radius = radius_km.value_or(kDefaultRadiusKm);
   auto connection = database_.acquire();
   std::vector<NearbyEmergencyRoom> found;
   for (auto& room :
-       storage::EmergencyRoomRepository(*connection).ofOrganization(caller.organizationId)) {
-    const double distance = distanceKm(latitude, longitude, room.latitude, room.longitude);
+       storage::EmergencyRoomRepository(*connection).of_organization(caller.organization_id)) {
+    const double distance = distance_km(latitude, longitude, room.latitude, room.longitude);
     if (distance <= radius) found.push_back({std::move(room), distance});
   }
   std::stable_sort(found.begin(), found.end(),
-                   [](const auto& a, const auto& b) { return a.distanceKm < b.distanceKm; });
+                   [](const auto& a, const auto& b) { return a.distance_km < b.distance_km; });
   return found;
 }
 

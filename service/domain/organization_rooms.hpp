@@ -5,9 +5,7 @@
 #include <vector>
 
 #include "domain/accounts.hpp"
-#include "domain/inputs.hpp"
-#include "domain/paging.hpp"
-#include "domain/records.hpp"
+#include "domain/model.hpp"
 #include "domain/settings.hpp"
 #include "storage/database.hpp"
 
@@ -21,18 +19,18 @@ class OrganizationRooms {
   OrganizationRooms(storage::Database& database, const Settings& settings)
       : database_(database), settings_(settings) {}
 
-  std::vector<Hospital> hospitalNames(const Principal& caller);
-  std::vector<EmergencyRoomType> emergencyRoomTypes();
-  Page<EmergencyRoom> emergencyRooms(const Principal& caller, const PageRequest& page,
-                                     const std::optional<std::string>& userName);
-  EmergencyRoom createEmergencyRoom(const Principal& caller, const NewEmergencyRoom& input);
-  EmergencyRoom updateEmergencyRoom(const Principal& caller, std::int64_t id,
-                                    const EmergencyRoomChanges& changes);
-  void setEmergencyRoomPassword(const Principal& caller, std::int64_t id,
-                                const std::string& password);
-  void deleteEmergencyRoom(const Principal& caller, std::int64_t id);
-  HospitalReport hospitalReport(const Principal& caller, std::int64_t hospitalId);
-  CaseOverview overviewReport(const Principal& caller);
+  std::vector<Hospital> hospital_names(const Principal& caller);
+  std::vector<EmergencyRoomType> emergency_room_types();
+  Page<EmergencyRoom> emergency_rooms(const Principal& caller, const PageRequest& page,
+                                      const std::optional<std::string>& user_name);
+  EmergencyRoom create_emergency_room(const Principal& caller, const NewEmergencyRoom& input);
+  EmergencyRoom update_emergency_room(const Principal& caller, std::int64_t id,
+                                      const EmergencyRoomChanges& changes);
+  void set_emergency_room_password(const Principal& caller, std::int64_t id,
+                                   const std::string& password);
+  void delete_emergency_room(const Principal& caller, std::int64_t id);
+  HospitalReport hospital_report(const Principal& caller, std::int64_t hospital_id);
+  CaseOverview overview_report(const Principal& caller);
 
  private:
   storage::Database& database_;

@@ -17,81 +17,81 @@ namespace {
 
 constexpr std::int64_t kDaySeconds = 24 * 3600;
 
-void checkNames(const std::optional<std::string>& name,
-                const std::optional<std::string>& arabicName) {
+void check_names(const std::optional<std::string>& name,
+                 const std::optional<std::string>& arabic_name) {
   if (name) {
-    checkLength("name", *name, 1, kMaxName);
-    checkDisplayName("name", *name);
+    check_length("name", *name, 1, kMaxName);
+    check_display_name("name", *name);
   }
-  if (arabicName) {
-    checkLength("nameAr", *arabicName, 1, kMaxName);
-    checkDisplayName("nameAr", *arabicName);
+  if (arabic_name) {
+    check_length("nameAr", *arabic_name, 1, kMaxName);
+    check_display_name("nameAr", *arabic_name);
   }
 }
 
-void checkContacts(const std::optional<std::string>& email,
-                   const std::optional<std::string>& phone) {
-  if (email) checkLength("email", *email, 0, kMaxName);
-  if (phone) checkLength("phone", *phone, 0, kMaxName);
+void check_contacts(const std::optional<std::string>& email,
+                    const std::optional<std::string>& phone) {
+  if (email) check_length("email", *email, 0, kMaxName);
+  if (phone) check_length("phone", *phone, 0, kMaxName);
 }
 
-SubscriptionStatus readSubscriptionStatus(storage::OrganizationRepository& organizations,
-                                          std::int64_t id) {
+SubscriptionStatus read_subscription_status(storage::OrganizationRepository& organizations,
+                                            std::int64_t id) {
   auto status = organizations.subscription(id);
-  if (!status) throw notFound("organization");
-  const auto now = nowSeconds();
-  status->hasSubscription = status->expiresAt && *status->expiresAt > now;
-  status->daysRemaining = status->hasSubscription ? (*status->expiresAt - now) / kDaySeconds : 0;
+  if (!status) throw not_found(Subject::Organization);
+  const auto now = now_seconds();
+  status->has_subscription = status->expires_at && *status->expires_at > now;
+  status->days_remaining = status->has_subscription ? (*status->expires_at - now) / kDaySeconds : 0;
   return *status;
 }
 
 }  // namespace
 
-bool hasSubscription(const Organization& organization, std::int64_t now) {
-  return organization.subscriptionExpiresAt && *organization.subscriptionExpiresAt > now;
+bool has_subscription(const Organization& organization, std::int64_t now) {
+  return organization.subscription_expires_at && *organization.subscription_expires_at > now;
 }
 
 Organization Organizations::create(const NewOrganization& input) {
-  if (!settings_.openRegistration) {
-    throw ServiceError(403, "REGISTRATION_CLOSED", "registrationClosed");
+  if (!settings_.open_registration) {
+    throw ServiceError(403, "REGISTRATION_CLOSED", MessageKey::RegistrationClosed);
   }
-  const auto userName = checkUserName("userName", input.userName);
-  checkLength("userName", userName, kMinUserName, kMaxUserName);
-  checkLength("password", input.password, kMinPassword, kMaxPassword);
-  checkLength("name", input.name, 1, kMaxName);
-  checkDisplayName("name", input.name);
-  checkNames(std::nullopt, input.arabicName);
-  checkContacts(input.email, input.phone);
-  const auto passwordHash = hashPassword(input.password, settings_.fastPasswordHashing);
+  const auto user_name = check_user_name("userName", input.user_name);
+  check_length("userName", user_name, kMinUserName, kMaxUserName);
+  check_length("password", input.password, kMinPassword, kMaxPassword);
+  check_length("name", input.name, 1, kMaxName);
+  check_display_name("name", input.name);
+  check_names(std::nullopt, input.arabic_name);
+  check_contacts(input.email, input.phone);
+  const auto password_hash = hash_password_as_set(settings_, input.password);
   auto connection = database_.acquire();
   storage::Transaction transaction(*connection);
-  const std::int64_t planId = input.subscriptionPlanId.value_or(1);
-  const auto duration = storage::LookupRepository(*connection).planDurationDays(planId);
-  if (!duration) throw validationError("subscriptionPlanId", "unknownPlan");
-  if (storage::AccountRepository(*connection).userNameInUse(userName)) throw userNameTaken();
-  const auto now = nowSeconds();
+  const std::int64_t plan_id = input.subscription_plan_id.value_or(1);
+  const auto duration = storage::LookupRepository(*connection).plan_duration_days(plan_id);
+  if (!duration) throw validation_error("subscriptionPlanId", MessageKey::UnknownPlan);
+  if (storage::AccountRepository(*connection).user_name_in_use(user_name)) throw user_name_taken();
+  const auto now = now_seconds();
   storage::OrganizationRepository organizations(*connection);
   const auto id = organizations.create(
-      {userName, passwordHash, Names{input.arabicName.value_or(input.name), input.name},
-       input.email, input.phone, planId, now + *duration * kDaySeconds, now});
+      {user_name, password_hash, Names{input.arabic_name.value_or(input.name), input.name},
+       input.email, input.phone, plan_id, now + *duration * kDaySeconds, now});
   auto organization = organizations.find(id);
   transaction.commit();
   return *organization;
 }
 
 Organization Organizations::organization(const Principal& caller, std::int64_t id) {
-  requireOwnOrganization(caller, id);
+  require_own_organization(caller, id);
   auto connection = database_.acquire();
   auto organization = storage::OrganizationRepository(*connection).find(id);
-  if (!organization) throw notFound("organization");
+  if (!organization) throw not_found(Subject::Organization);
   return *organization;
 }
 
 Organization Organizations::update(const Principal& caller, std::int64_t id,
                                    const OrganizationChanges& changes) {
-  requireOwnOrganization(caller, id);
-  checkNames(changes.name, changes.arabicName);
-  checkContacts(changes.email, changes.phone);
+  require_own_organization(caller, id);
+  check_names(changes.name, changes.arabic_name);
+  check_contacts(changes.email, changes.phone);
   auto connection = database_.acquire();
   storage::Transaction transaction(*connection);
   storage::OrganizationRepository organizations(*connection);
@@ -102,14 +102,14 @@ Organization Organizations::update(const Principal& caller, std::int64_t id,
 }
 
 void Organizations::remove(const Principal& caller, std::int64_t id) {
-  requireOwnOrganization(caller, id);
+  require_own_organization(caller, id);
   auto connection = database_.acquire();
   storage::Transaction transaction(*connection);
   storage::AccountRepository accounts(*connection);
-  for (const auto roomId : storage::EmergencyRoomRepository(*connection).idsOf(id)) {
-    accounts.deleteSessions(Area::EmergencyRoom, roomId);
+  for (const auto room_id : storage::EmergencyRoomRepository(*connection).ids_of(id)) {
+    accounts.delete_sessions(Area::EmergencyRoom, room_id);
   }
-  accounts.deleteSessions(Area::Organization, id);
+  accounts.delete_sessions(Area::Organization, id);
   storage::OrganizationRepository(*connection).remove(id);
   transaction.commit();
 }
@@ -118,42 +118,43 @@ Page<Organization> Organizations::organizations(const Principal& caller, const P
                                                 const OrganizationFilters& filters) {
   auto connection = database_.acquire();
   return storage::OrganizationRepository(*connection)
-      .page(caller.organizationId, filters, nowSeconds(), page);
+      .page(caller.organization_id, filters, now_seconds(), page);
 }
 
-SubscriptionStatus Organizations::renewSubscription(const Principal& caller, std::int64_t id,
-                                                    std::int64_t newPlanId) {
-  requireOwnOrganization(caller, id);
+SubscriptionStatus Organizations::renew_subscription(const Principal& caller, std::int64_t id,
+                                                     std::int64_t new_plan_id) {
+  require_own_organization(caller, id);
   auto connection = database_.acquire();
   storage::Transaction transaction(*connection);
   storage::OrganizationRepository organizations(*connection);
   auto current = organizations.find(id);
-  if (!current) throw notFound("organization");
+  if (!current) throw not_found(Subject::Organization);
   // Plan 0 renews the current plan for another period.
-  const std::int64_t planId = newPlanId != 0 ? newPlanId : current->subscriptionPlanId.value_or(1);
-  const auto duration = storage::LookupRepository(*connection).planDurationDays(planId);
-  if (!duration) throw validationError("newPlanId", "unknownPlan");
-  const auto now = nowSeconds();
-  const auto from = std::max(now, current->subscriptionExpiresAt.value_or(now));
-  organizations.setSubscription(id, planId, from + *duration * kDaySeconds);
-  auto status = readSubscriptionStatus(organizations, id);
+  const std::int64_t plan_id =
+      new_plan_id != 0 ? new_plan_id : current->subscription_plan_id.value_or(1);
+  const auto duration = storage::LookupRepository(*connection).plan_duration_days(plan_id);
+  if (!duration) throw validation_error("newPlanId", MessageKey::UnknownPlan);
+  const auto now = now_seconds();
+  const auto from = std::max(now, current->subscription_expires_at.value_or(now));
+  organizations.set_subscription(id, plan_id, from + *duration * kDaySeconds);
+  auto status = read_subscription_status(organizations, id);
   transaction.commit();
   return status;
 }
 
-SubscriptionStatus Organizations::subscriptionStatus(const Principal& caller, std::int64_t id) {
-  requireOwnOrganization(caller, id);
+SubscriptionStatus Organizations::subscription_status(const Principal& caller, std::int64_t id) {
+  require_own_organization(caller, id);
   auto connection = database_.acquire();
   storage::OrganizationRepository organizations(*connection);
-  return readSubscriptionStatus(organizations, id);
+  return read_subscription_status(organizations, id);
 }
 
-std::vector<Organization> Organizations::expiringSubscriptions(const Principal& caller,
-                                                               std::int64_t daysThreshold) {
+std::vector<Organization> Organizations::expiring_subscriptions(const Principal& caller,
+                                                                std::int64_t days_threshold) {
   auto connection = database_.acquire();
-  const auto now = nowSeconds();
+  const auto now = now_seconds();
   return storage::OrganizationRepository(*connection)
-      .expiringBetween(caller.organizationId, now, now + daysThreshold * kDaySeconds);
+      .expiring_between(caller.organization_id, now, now + days_threshold * kDaySeconds);
 }
 
 }  // namespace tekrin::domain

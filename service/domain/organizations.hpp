@@ -4,9 +4,7 @@
 #include <vector>
 
 #include "domain/accounts.hpp"
-#include "domain/inputs.hpp"
-#include "domain/paging.hpp"
-#include "domain/records.hpp"
+#include "domain/model.hpp"
 #include "domain/settings.hpp"
 #include "storage/database.hpp"
 
@@ -26,11 +24,11 @@ class Organizations {
   void remove(const Principal& caller, std::int64_t id);
   Page<Organization> organizations(const Principal& caller, const PageRequest& page,
                                    const OrganizationFilters& filters);
-  SubscriptionStatus renewSubscription(const Principal& caller, std::int64_t id,
-                                       std::int64_t newPlanId);
-  SubscriptionStatus subscriptionStatus(const Principal& caller, std::int64_t id);
-  std::vector<Organization> expiringSubscriptions(const Principal& caller,
-                                                  std::int64_t daysThreshold);
+  SubscriptionStatus renew_subscription(const Principal& caller, std::int64_t id,
+                                        std::int64_t new_plan_id);
+  SubscriptionStatus subscription_status(const Principal& caller, std::int64_t id);
+  std::vector<Organization> expiring_subscriptions(const Principal& caller,
+                                                   std::int64_t days_threshold);
 
  private:
   storage::Database& database_;
@@ -38,6 +36,6 @@ class Organizations {
 };
 
 // Whether the subscription is still running at this time.
-bool hasSubscription(const Organization& organization, std::int64_t now);
+bool has_subscription(const Organization& organization, std::int64_t now);
 
 }  // namespace tekrin::domain

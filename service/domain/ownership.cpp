@@ -4,13 +4,14 @@
 
 namespace tekrin::domain {
 
-void requireOrganizationHospital(storage::LookupRepository& lookups, const Principal& caller,
-                                 std::int64_t hospitalId) {
-  if (!lookups.hospitalBelongsTo(hospitalId, caller.organizationId)) throw notFound("hospital");
+void require_organization_hospital(storage::LookupRepository& lookups, const Principal& caller,
+                                   std::int64_t hospital_id) {
+  if (!lookups.hospital_belongs_to(hospital_id, caller.organization_id))
+    throw not_found(Subject::Hospital);
 }
 
-void requireOwnOrganization(const Principal& caller, std::int64_t organizationId) {
-  if (organizationId != caller.organizationId) throw notFound("organization");
+void require_own_organization(const Principal& caller, std::int64_t organization_id) {
+  if (organization_id != caller.organization_id) throw not_found(Subject::Organization);
 }
 
 }  // namespace tekrin::domain

@@ -9,9 +9,9 @@ namespace tekrin::domain {
 
 // Either kind of account may point only at its own organization's hospitals;
 // any other hospital is "not found", so its existence is not given away.
-void requireOrganizationHospital(storage::LookupRepository& lookups, const Principal& caller,
-                                 std::int64_t hospitalId);
+void require_organization_hospital(storage::LookupRepository& lookups, const Principal& caller,
+                                   std::int64_t hospital_id);
 // An organization account reaches only itself.
-void requireOwnOrganization(const Principal& caller, std::int64_t organizationId);
+void require_own_organization(const Principal& caller, std::int64_t organization_id);
 
 }  // namespace tekrin::domain

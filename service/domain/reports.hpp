@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "domain/records.hpp"
+#include "domain/model.hpp"
 #include "storage/case_repository.hpp"
 #include "storage/physician_repository.hpp"
 
@@ -16,15 +16,15 @@ class CaseFigures {
   CaseFigures(storage::CaseRepository& cases, storage::CaseScope scope, std::int64_t now)
       : cases_(cases), scope_(scope), now_(now) {}
 
-  std::int64_t createdSince(std::int64_t from);
-  std::int64_t createdSinceWithStatus(std::int64_t from, std::string_view status);
+  std::int64_t created_since(std::int64_t from);
+  std::int64_t created_since_with_status(std::int64_t from, CaseStatus status);
   std::int64_t today();
-  std::int64_t thisWeek();
-  std::int64_t thisYear();
+  std::int64_t this_week();
+  std::int64_t this_year();
   // Every case of the scope that holds a place in the queue, whenever it arrived.
-  std::int64_t waitingInQueue();
+  std::int64_t waiting_in_queue();
   // One row per day of the last 7 days, oldest first.
-  std::vector<DailyCases> dailyChart();
+  std::vector<DailyCases> daily_chart();
   CaseOverview overview();
 
  private:
@@ -33,6 +33,6 @@ class CaseFigures {
   std::int64_t now_;
 };
 
-PhysicianReport physicianReport(storage::PhysicianRepository& physicians, std::int64_t now);
+PhysicianReport physician_report(storage::PhysicianRepository& physicians, std::int64_t now);
 
 }  // namespace tekrin::domain

@@ -10,7 +10,7 @@ namespace {
 
 // Reads the code point that starts at index and moves index past it; the
 // text was checked to be UTF-8 when its JSON was parsed.
-char32_t nextCodePoint(const std::string& text, std::size_t& index) {
+char32_t next_code_point(const std::string& text, std::size_t& index) {
   const auto lead = static_cast<unsigned char>(text[index++]);
   int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
   char32_t point = extra == 3   ? lead & 0x07
@@ -23,26 +23,26 @@ char32_t nextCodePoint(const std::string& text, std::size_t& index) {
   return point;
 }
 
-bool isBlank(char32_t c) {
+bool is_blank(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
          (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
          c == 0x3000;
 }
 
-bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
-bool isDirectionOverride(char32_t c) {
+bool is_direction_override(char32_t c) {
   return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
 // Zero-width characters and invisible direction marks make two names that
 // look the same differ.
-bool isInvisible(char32_t c) {
+bool is_invisible(char32_t c) {
   return (c >= 0x200B && c <= 0x200F) || (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF || c == 0x061C;
 }
 
-ServiceError invalidCharacters(const std::string& field) {
-  return validationError(field, "invalidCharacters");
+ServiceError invalid_characters(const std::string& field) {
+  return validation_error(field, MessageKey::InvalidCharacters);
 }
 
 std::string number(double value) {
@@ -53,61 +53,62 @@ std::string number(double value) {
 
 }  // namespace
 
-std::size_t characterCount(const std::string& utf8) {
+std::size_t character_count(const std::string& utf8) {
   return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   }));
 }
 
-void checkLength(const std::string& field, const std::string& value, int min, int max) {
-  const auto length = characterCount(value);
+void check_length(const std::string& field, const std::string& value, int min, int max) {
+  const auto length = character_count(value);
   if (length < static_cast<std::size_t>(min)) {
-    throw ServiceError(400, "VALIDATION_ERROR", "tooShort",
+    throw ServiceError(400, "VALIDATION_ERROR", MessageKey::TooShort,
                        {{"field", field}, {"min", std::to_string(min)}});
   }
   if (length > static_cast<std::size_t>(max)) {
-    throw ServiceError(400, "VALIDATION_ERROR", "tooLong",
+    throw ServiceError(400, "VALIDATION_ERROR", MessageKey::TooLong,
                        {{"field", field}, {"max", std::to_string(max)}});
   }
 }
 
-void checkRange(const std::string& field, double value, double min, double max) {
+void check_range(const std::string& field, double value, double min, double max) {
   if (!(value >= min && value <= max)) {
-    throw ServiceError(400, "VALIDATION_ERROR", "outOfRange",
+    throw ServiceError(400, "VALIDATION_ERROR", MessageKey::OutOfRange,
                        {{"field", field}, {"min", number(min)}, {"max", number(max)}});
   }
 }
 
-void checkPositive(const std::string& field, std::int64_t value) {
-  if (value <= 0) throw validationError(field, "mustBePositive");
+void check_positive(const std::string& field, std::int64_t value) {
+  if (value <= 0) throw validation_error(field, MessageKey::MustBePositive);
 }
 
-std::string trimBlanks(const std::string& value) {
+std::string trim_blanks(const std::string& value) {
   std::size_t first = std::string::npos;
   std::size_t last = 0;
   for (std::size_t i = 0; i < value.size();) {
     const auto at = i;
-    if (isBlank(nextCodePoint(value, i))) continue;
+    if (is_blank(next_code_point(value, i))) continue;
     if (first == std::string::npos) first = at;
     last = i;
   }
   return first == std::string::npos ? "" : value.substr(first, last - first);
 }
 
-std::string checkUserName(const std::string& field, const std::string& value) {
-  const auto trimmed = trimBlanks(value);
-  if (trimmed.empty()) throw validationError(field, "required");
+std::string check_user_name(const std::string& field, const std::string& value) {
+  const auto trimmed = trim_blanks(value);
+  if (trimmed.empty()) throw validation_error(field, MessageKey::Required);
   for (std::size_t i = 0; i < trimmed.size();) {
-    const auto c = nextCodePoint(trimmed, i);
-    if (isControl(c) || isDirectionOverride(c) || isInvisible(c)) throw invalidCharacters(field);
+    const auto c = next_code_point(trimmed, i);
+    if (is_control(c) || is_direction_override(c) || is_invisible(c))
+      throw invalid_characters(field);
   }
   return trimmed;
 }
 
-void checkDisplayName(const std::string& field, const std::string& value) {
+void check_display_name(const std::string& field, const std::string& value) {
   for (std::size_t i = 0; i < value.size();) {
-    const auto c = nextCodePoint(value, i);
-    if (isControl(c) || isDirectionOverride(c)) throw invalidCharacters(field);
+    const auto c = next_code_point(value, i);
+    if (is_control(c) || is_direction_override(c)) throw invalid_characters(field);
   }
 }
 

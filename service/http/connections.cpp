@@ -25,34 +25,53 @@ constexpr std::size_t kMaxHead = 32 * 1024;
 constexpr std::size_t kReadChunk = 16 * 1024;
 constexpr int kLingerMs = 2;
 
-thread_local bool closeRequested = false;
+// What a worker keeps about the request it serves while the handlers run.
+struct Exchange {
+  Clock::time_point began = Clock::now();
+  bool close_after_answer = false;
+};
 
-bool headComplete(const std::string& buffer, std::size_t offset) {
+// cpp-httplib (0.11) hands a handler only the request and the response, neither
+// with room for state of ours, and tells the worker that called process_request
+// nothing of what the handlers decided. So the handlers reach the worker's
+// exchange through this pointer, set only while the worker is inside process_request.
+thread_local Exchange* current_exchange = nullptr;
+
+class ExchangeScope {
+ public:
+  explicit ExchangeScope(Exchange& exchange) { current_exchange = &exchange; }
+  ~ExchangeScope() { current_exchange = nullptr; }
+  ExchangeScope(const ExchangeScope&) = delete;
+  ExchangeScope& operator=(const ExchangeScope&) = delete;
+};
+
+bool head_complete(const std::string& buffer, std::size_t offset) {
   return buffer.find("\r\n\r\n", offset) != std::string::npos ||
          buffer.find("\n\n", offset) != std::string::npos || buffer.size() - offset >= kMaxHead;
 }
 
-int remainingMs(Clock::time_point deadline) {
+int remaining_ms(Clock::time_point deadline) {
   const auto left =
       std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
   return left > 0 ? static_cast<int>(left) : 0;
 }
 
-bool waitFor(int fd, short events, Clock::time_point deadline) {
+bool wait_for(int fd, short events, Clock::time_point deadline) {
   while (true) {
     pollfd entry{fd, events, 0};
-    const int ready = ::poll(&entry, 1, remainingMs(deadline));
+    const int ready = ::poll(&entry, 1, remaining_ms(deadline));
     if (ready > 0) return true;
     if (ready == 0 || errno != EINTR) return false;
   }
 }
 
-void addressOf(int fd, bool peer, std::string& ip, int& port) {
+// getpeername or getsockname: they take the same arguments.
+using AddressQuery = int (*)(int, sockaddr*, socklen_t*);
+
+void address_of(int fd, AddressQuery query, std::string& ip, int& port) {
   sockaddr_storage address{};
   socklen_t length = sizeof address;
-  const int rc = peer ? getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length)
-                      : getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  if (rc != 0) return;
+  if (query(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) return;
   char text[INET6_ADDRSTRLEN] = {};
   if (address.ss_family == AF_INET) {
     const auto* v4 = reinterpret_cast<const sockaddr_in*>(&address);
@@ -75,7 +94,7 @@ struct ConnectionServer::Connection {
   std::size_t offset = 0;
   // When the connection went idle, or when its current request began to arrive.
   Clock::time_point since = Clock::now();
-  bool hasPending() const { return offset < buffer.size(); }
+  bool has_pending() const { return offset < buffer.size(); }
   void compact() {
     buffer.erase(0, offset);
     offset = 0;
@@ -91,20 +110,20 @@ class ConnectionStream : public httplib::Stream {
       : connection_(connection), deadline_(deadline) {}
 
   bool is_readable() const override {
-    return connection_.hasPending() || waitFor(connection_.fd, POLLIN, deadline_);
+    return connection_.has_pending() || wait_for(connection_.fd, POLLIN, deadline_);
   }
-  bool is_writable() const override { return waitFor(connection_.fd, POLLOUT, deadline_); }
+  bool is_writable() const override { return wait_for(connection_.fd, POLLOUT, deadline_); }
 
   ssize_t read(char* out, size_t size) override {
     auto& c = connection_;
-    if (!c.hasPending()) {
+    if (!c.has_pending()) {
       c.buffer.clear();
       c.offset = 0;
       c.buffer.resize(kReadChunk);
       ssize_t n;
       while ((n = ::recv(c.fd, c.buffer.data(), kReadChunk, 0)) < 0) {
         if (errno == EINTR) continue;
-        if ((errno != EAGAIN && errno != EWOULDBLOCK) || !waitFor(c.fd, POLLIN, deadline_)) break;
+        if ((errno != EAGAIN && errno != EWOULDBLOCK) || !wait_for(c.fd, POLLIN, deadline_)) break;
       }
       c.buffer.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
       if (n <= 0) return n < 0 ? -1 : 0;
@@ -124,7 +143,7 @@ class ConnectionStream : public httplib::Stream {
       } else if (n < 0 && errno == EINTR) {
         continue;
       } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
-                 waitFor(connection_.fd, POLLOUT, deadline_)) {
+                 wait_for(connection_.fd, POLLOUT, deadline_)) {
         continue;
       } else {
         return -1;
@@ -134,10 +153,10 @@ class ConnectionStream : public httplib::Stream {
   }
 
   void get_remote_ip_and_port(std::string& ip, int& port) const override {
-    addressOf(connection_.fd, true, ip, port);
+    address_of(connection_.fd, ::getpeername, ip, port);
   }
   void get_local_ip_and_port(std::string& ip, int& port) const override {
-    addressOf(connection_.fd, false, ip, port);
+    address_of(connection_.fd, ::getsockname, ip, port);
   }
   socket_t socket() const override { return connection_.fd; }
 
@@ -175,9 +194,16 @@ ConnectionServer::~ConnectionServer() {
   ::close(wake_);
 }
 
-void ConnectionServer::closeAfterAnswer() { closeRequested = true; }
+void ConnectionServer::close_after_answer() {
+  if (current_exchange != nullptr) current_exchange->close_after_answer = true;
+}
 
-void ConnectionServer::widenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+std::optional<Clock::duration> ConnectionServer::time_since_request_began() {
+  if (current_exchange == nullptr) return std::nullopt;
+  return Clock::now() - current_exchange->began;
+}
+
+void ConnectionServer::widen_backlog() { ::listen(svr_sock_, SOMAXCONN); }
 
 void ConnectionServer::shutdown() {
   stop();
@@ -215,12 +241,12 @@ bool ConnectionServer::process_and_close_socket(socket_t sock) {
     ::close(sock);
     return false;
   }
-  if (parked_.size() + queue_.size() + busy_ >= limits_.maxConnections) dropLongestIdle();
+  if (parked_.size() + queue_.size() + busy_ >= limits_.max_connections) drop_longest_idle();
   epoll_event event{};
   event.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
   event.data.fd = sock;
   parked_.emplace(sock, std::move(connection));
-  if (epoll_ctl(epoll_, EPOLL_CTL_ADD, sock, &event) != 0) closeLocked(sock);
+  if (epoll_ctl(epoll_, EPOLL_CTL_ADD, sock, &event) != 0) close_locked(sock);
   return true;
 }
 
@@ -235,26 +261,26 @@ void ConnectionServer::park(std::unique_ptr<Connection> connection) {
   event.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
   event.data.fd = fd;
   parked_.emplace(fd, std::move(connection));
-  if (epoll_ctl(epoll_, EPOLL_CTL_MOD, fd, &event) != 0) closeLocked(fd);
+  if (epoll_ctl(epoll_, EPOLL_CTL_MOD, fd, &event) != 0) close_locked(fd);
 }
 
-void ConnectionServer::closeLocked(int fd) {
+void ConnectionServer::close_locked(int fd) {
   epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
   ::close(fd);
   parked_.erase(fd);
 }
 
-void ConnectionServer::dropLongestIdle() {
+void ConnectionServer::drop_longest_idle() {
   auto oldest = parked_.end();
   for (auto it = parked_.begin(); it != parked_.end(); ++it) {
     if (oldest == parked_.end() || it->second->since < oldest->second->since) oldest = it;
   }
-  if (oldest != parked_.end()) closeLocked(oldest->first);
+  if (oldest != parked_.end()) close_locked(oldest->first);
 }
 
 void ConnectionServer::watch() {
   std::vector<epoll_event> events(256);
-  auto nextSweep = Clock::now();
+  auto next_sweep = Clock::now();
   while (true) {
     const int count = epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), 200);
     {
@@ -272,9 +298,9 @@ void ConnectionServer::watch() {
         connection = std::move(found->second);
         parked_.erase(found);
       }
-      readHead(*connection);
+      read_head(*connection);
       if (connection->fd < 0) continue;
-      if (headComplete(connection->buffer, connection->offset)) {
+      if (head_complete(connection->buffer, connection->offset)) {
         std::lock_guard lock(mutex_);
         queue_.push_back(std::move(connection));
         ready_.notify_one();
@@ -283,20 +309,20 @@ void ConnectionServer::watch() {
       }
     }
     const auto now = Clock::now();
-    if (now >= nextSweep) {
+    if (now >= next_sweep) {
       sweep(now);
-      nextSweep = now + std::chrono::milliseconds(250);
+      next_sweep = now + std::chrono::milliseconds(250);
     }
   }
 }
 
 // Takes whatever the peer has sent so far; closes the connection when the
 // peer has gone.
-void ConnectionServer::readHead(Connection& connection) {
-  const bool wasEmpty = !connection.hasPending();
-  const bool open = takeArrived(connection);
-  if (wasEmpty && connection.hasPending()) connection.since = Clock::now();
-  if (!open && !headComplete(connection.buffer, 0)) {
+void ConnectionServer::read_head(Connection& connection) {
+  const bool was_empty = !connection.has_pending();
+  const bool open = take_arrived(connection);
+  if (was_empty && connection.has_pending()) connection.since = Clock::now();
+  if (!open && !head_complete(connection.buffer, 0)) {
     std::lock_guard lock(mutex_);
     epoll_ctl(epoll_, EPOLL_CTL_DEL, connection.fd, nullptr);
     ::close(connection.fd);
@@ -308,10 +334,10 @@ void ConnectionServer::sweep(Clock::time_point now) {
   std::lock_guard lock(mutex_);
   std::vector<int> expired;
   for (const auto& [fd, connection] : parked_) {
-    const auto limit = connection->hasPending() ? limits_.headerTimeout : limits_.idleTimeout;
+    const auto limit = connection->has_pending() ? limits_.header_timeout : limits_.idle_timeout;
     if (now - connection->since >= limit) expired.push_back(fd);
   }
-  for (int fd : expired) closeLocked(fd);
+  for (int fd : expired) close_locked(fd);
 }
 
 void ConnectionServer::work() {
@@ -332,7 +358,7 @@ void ConnectionServer::work() {
 }
 
 // Reads what has arrived without waiting; false when the peer has gone.
-bool ConnectionServer::takeArrived(Connection& connection) {
+bool ConnectionServer::take_arrived(Connection& connection) {
   connection.compact();
   while (connection.buffer.size() < kMaxHead) {
     const auto before = connection.buffer.size();
@@ -348,33 +374,37 @@ bool ConnectionServer::takeArrived(Connection& connection) {
 
 void ConnectionServer::serve(std::unique_ptr<Connection> connection) {
   bool keep = true;
-  bool peerOpen = true;
+  bool peer_open = true;
   while (keep) {
-    if (!headComplete(connection->buffer, connection->offset)) {
+    if (!head_complete(connection->buffer, connection->offset)) {
       // A busy client's next request usually follows within a moment; waiting
       // that long here saves handing the connection back and forth.
       pollfd entry{connection->fd, POLLIN, 0};
       if (::poll(&entry, 1, kLingerMs) <= 0) break;
-      const auto hadPending = connection->hasPending();
-      peerOpen = takeArrived(*connection);
-      if (!hadPending && connection->hasPending()) connection->since = Clock::now();
-      if (!headComplete(connection->buffer, connection->offset)) {
-        keep = peerOpen;
+      const auto had_pending = connection->has_pending();
+      peer_open = take_arrived(*connection);
+      if (!had_pending && connection->has_pending()) connection->since = Clock::now();
+      if (!head_complete(connection->buffer, connection->offset)) {
+        keep = peer_open;
         break;
       }
     }
-    ConnectionStream stream(*connection, Clock::now() + limits_.transferTimeout);
-    closeRequested = false;
+    ConnectionStream stream(*connection, Clock::now() + limits_.transfer_timeout);
     bool closed = false;
     bool stopping;
     {
       std::lock_guard lock(mutex_);
       stopping = stopping_;
     }
-    const bool answered = process_request(stream, stopping, closed, nullptr);
-    keep = answered && !closed && !closeRequested && !stopping && peerOpen;
+    Exchange exchange;
+    bool answered;
+    {
+      ExchangeScope scope(exchange);
+      answered = process_request(stream, stopping, closed, nullptr);
+    }
+    keep = answered && !closed && !exchange.close_after_answer && !stopping && peer_open;
     connection->compact();
-    if (!connection->hasPending()) connection->since = Clock::now();
+    if (!connection->has_pending()) connection->since = Clock::now();
   }
   if (!keep) {
     std::lock_guard lock(mutex_);

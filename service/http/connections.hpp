@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -30,12 +31,14 @@ class ConnectionServer : public httplib::Server {
   // Stops accepting (as httplib::Server::stop) and closes every connection once
   // the requests in progress are answered.
   void shutdown();
-  // Asks the worker serving the current request to close its connection after
-  // answering (used when a body is refused before it was read to the end).
-  static void closeAfterAnswer();
+  // For the handlers of the request being served on this thread: asks its worker
+  // to close the connection after answering (used when a body is refused before
+  // it was read to the end), and tells how long ago the request began.
+  static void close_after_answer();
+  static std::optional<std::chrono::steady_clock::duration> time_since_request_began();
   // The library listens with a backlog of five; a burst of clients connecting
   // at once would see their connections dropped and retried seconds later.
-  void widenBacklog();
+  void widen_backlog();
 
   struct Connection;
 
@@ -44,12 +47,12 @@ class ConnectionServer : public httplib::Server {
   void watch();
   void work();
   void park(std::unique_ptr<Connection> connection);
-  void readHead(Connection& connection);
-  bool takeArrived(Connection& connection);
+  void read_head(Connection& connection);
+  bool take_arrived(Connection& connection);
   void serve(std::unique_ptr<Connection> connection);
   void sweep(std::chrono::steady_clock::time_point now);
-  void dropLongestIdle();
-  void closeLocked(int fd);
+  void drop_longest_idle();
+  void close_locked(int fd);
 
   ConnectionLimits limits_;
   int epoll_ = -1;

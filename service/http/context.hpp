@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "domain/accounts.hpp"
-#include "domain/inputs.hpp"
 #include "domain/messages.hpp"
-#include "domain/paging.hpp"
 #include "http/envelope.hpp"
 #include "http/record_json.hpp"
+#include "model/inputs.hpp"
+#include "model/paging.hpp"
 
 namespace tekrin::http {
 
@@ -24,12 +24,12 @@ using nlohmann::json;
 class Body {
  public:
   explicit Body(json value) : value_(std::move(value)) {}
-  std::string requiredString(const std::string& field) const;
-  std::optional<std::string> optionalString(const std::string& field) const;
-  std::int64_t requiredInteger(const std::string& field) const;
-  std::optional<std::int64_t> optionalInteger(const std::string& field) const;
-  double requiredNumber(const std::string& field) const;
-  std::optional<double> optionalNumber(const std::string& field) const;
+  std::string required_string(const std::string& field) const;
+  std::optional<std::string> optional_string(const std::string& field) const;
+  std::int64_t required_integer(const std::string& field) const;
+  std::optional<std::int64_t> optional_integer(const std::string& field) const;
+  double required_number(const std::string& field) const;
+  std::optional<double> optional_number(const std::string& field) const;
 
  private:
   const json* present(const std::string& field) const;
@@ -44,12 +44,12 @@ struct Context {
   const std::string& payload;
   domain::Language language;
   std::optional<domain::Principal> caller;
-  std::vector<std::int64_t> pathIds;
+  std::vector<std::int64_t> path_ids;
 
   const domain::Principal& principal() const { return *caller; }
-  std::int64_t id(std::size_t index = 0) const { return pathIds.at(index); }
+  std::int64_t id(std::size_t index = 0) const { return path_ids.at(index); }
   Body body() const;
-  std::string bearerToken() const;
+  std::string bearer_token() const;
 
   domain::PageRequest page() const;
   std::optional<std::string> text(const std::string& name) const;
@@ -70,8 +70,9 @@ struct Reply {
   template <typename Item>
   static Reply paged(const domain::Page<Item>& page, domain::Language language) {
     return Reply{
-        listJson(page.items, language),
-        Pagination{page.request.page, page.request.limit, page.totalPages(), page.totalCount}, 200};
+        list_json(page.items, language),
+        Pagination{page.request.page, page.request.limit, page.total_pages(), page.total_count},
+        200};
   }
 };
 

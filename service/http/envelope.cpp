@@ -23,7 +23,7 @@ std::string timestamp() {
 
 }  // namespace
 
-std::string newRequestId() {
+std::string new_request_id() {
   unsigned char bytes[16];
   randombytes_buf(bytes, sizeof bytes);
   bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
@@ -35,29 +35,29 @@ std::string newRequestId() {
          "-" + id.substr(20);
 }
 
-json meta(const std::string& requestId) {
-  return {{"timestamp", timestamp()}, {"requestId", requestId}};
+json meta(const std::string& request_id) {
+  return {{"timestamp", timestamp()}, {"requestId", request_id}};
 }
 
-json successEnvelope(json data, const std::string& requestId) {
-  return {{"success", true}, {"data", std::move(data)}, {"meta", meta(requestId)}};
+json success_envelope(json data, const std::string& request_id) {
+  return {{"success", true}, {"data", std::move(data)}, {"meta", meta(request_id)}};
 }
 
-json pagedEnvelope(json items, const Pagination& pagination, const std::string& requestId) {
-  auto envelope = successEnvelope(std::move(items), requestId);
+json paged_envelope(json items, const Pagination& pagination, const std::string& request_id) {
+  auto envelope = success_envelope(std::move(items), request_id);
   envelope["meta"]["pagination"] = {{"page", pagination.page},
                                     {"limit", pagination.limit},
-                                    {"total_pages", pagination.totalPages},
-                                    {"total_count", pagination.totalCount}};
+                                    {"total_pages", pagination.total_pages},
+                                    {"total_count", pagination.total_count}};
   return envelope;
 }
 
-json failureEnvelope(int status, const std::string& code, const std::string& message,
-                     const std::string& requestId) {
+json failure_envelope(int status, const std::string& code, const std::string& message,
+                      const std::string& request_id) {
   return {{"success", false},
           {"data", nullptr},
           {"error", {{"message", message}, {"code", code}, {"statusCode", status}}},
-          {"meta", meta(requestId)}};
+          {"meta", meta(request_id)}};
 }
 
 std::string serialise(const json& body) {

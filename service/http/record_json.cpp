@@ -13,7 +13,7 @@ json nullable(const std::optional<T>& value) {
   return value ? json(*value) : json(nullptr);
 }
 
-const std::string& inLanguage(const domain::Names& names, Language language) {
+const std::string& in_language(const domain::Names& names, Language language) {
   return language == Language::Arabic ? names.arabic : names.english;
 }
 
@@ -22,215 +22,215 @@ json translations(const domain::Names& names) {
                       {{"language", "en"}, {"name", names.english}}});
 }
 
-json personNames(const domain::PersonNames& names) {
+json person_names(const domain::PersonNames& names) {
   return json::array(
-      {{{"language", "ar"}, {"firstName", names.firstArabic}, {"lastName", names.lastArabic}},
-       {{"language", "en"}, {"firstName", names.firstEnglish}, {"lastName", names.lastEnglish}}});
+      {{{"language", "ar"}, {"firstName", names.first_arabic}, {"lastName", names.last_arabic}},
+       {{"language", "en"}, {"firstName", names.first_english}, {"lastName", names.last_english}}});
 }
 
-json hospitalReference(const std::optional<domain::HospitalReference>& hospital,
-                       Language language) {
+json hospital_reference(const std::optional<domain::HospitalReference>& hospital,
+                        Language language) {
   if (!hospital) return nullptr;
   return {{"id", hospital->id},
-          {"name", inLanguage(hospital->name, language)},
+          {"name", in_language(hospital->name, language)},
           {"translations", translations(hospital->name)}};
 }
 
-json dailyCases(const std::vector<domain::DailyCases>& days, Language language) {
+json daily_cases(const std::vector<domain::DailyCases>& days, Language language) {
   json rows = json::array();
   for (const auto& day : days) {
-    rows.push_back({{"day", domain::weekdayName(language, day.day)},
-                    {"totalCases", day.totalCases},
-                    {"totalAdmittedCases", day.admittedCases}});
+    rows.push_back({{"day", domain::weekday_name(language, day.day)},
+                    {"totalCases", day.total_cases},
+                    {"totalAdmittedCases", day.admitted_cases}});
   }
   return rows;
 }
 
 }  // namespace
 
-json toJson(const domain::Hospital& hospital, Language language) {
+json to_json(const domain::Hospital& hospital, Language language) {
   return {{"id", hospital.id},
-          {"name", inLanguage(hospital.name, language)},
+          {"name", in_language(hospital.name, language)},
           {"translations", translations(hospital.name)},
           {"latitude", nullable(hospital.latitude)},
           {"longitude", nullable(hospital.longitude)},
-          {"organizationId", hospital.organizationId}};
+          {"organizationId", hospital.organization_id}};
 }
 
-json toJson(const domain::Organization& organization, Language language) {
+json to_json(const domain::Organization& organization, Language language) {
   json plan = nullptr;
-  if (const auto& p = organization.subscriptionPlan) {
+  if (const auto& p = organization.subscription_plan) {
     plan = {{"id", p->id},
-            {"name", inLanguage(p->name, language)},
+            {"name", in_language(p->name, language)},
             {"translations", translations(p->name)},
-            {"maxEmergencyRooms", p->maxEmergencyRooms}};
+            {"maxEmergencyRooms", p->max_emergency_rooms}};
   }
-  const auto& expires = organization.subscriptionExpiresAt;
+  const auto& expires = organization.subscription_expires_at;
   return {{"id", organization.id},
-          {"userName", organization.userName},
-          {"name", inLanguage(organization.name, language)},
+          {"userName", organization.user_name},
+          {"name", in_language(organization.name, language)},
           {"translations", translations(organization.name)},
           {"email", nullable(organization.email)},
           {"phone", nullable(organization.phone)},
-          {"subscriptionPlanId", nullable(organization.subscriptionPlanId)},
+          {"subscriptionPlanId", nullable(organization.subscription_plan_id)},
           {"subscriptionPlan", plan},
-          {"subscriptionExpiresAt", expires ? json(domain::isoTime(*expires)) : json(nullptr)},
-          {"hasSubscription", domain::hasSubscription(organization, domain::nowSeconds())},
-          {"createdAt", domain::isoTime(organization.createdAt)}};
+          {"subscriptionExpiresAt", expires ? json(domain::iso_time(*expires)) : json(nullptr)},
+          {"hasSubscription", domain::has_subscription(organization, domain::now_seconds())},
+          {"createdAt", domain::iso_time(organization.created_at)}};
 }
 
-json toJson(const domain::EmergencyRoom& room, Language language) {
+json to_json(const domain::EmergencyRoom& room, Language language) {
   return {{"id", room.id},
-          {"userName", room.userName},
-          {"organizationId", room.organizationId},
-          {"standardTypeId", room.standardType.id},
+          {"userName", room.user_name},
+          {"organizationId", room.organization_id},
+          {"standardTypeId", room.standard_type.id},
           {"standardType",
-           {{"id", room.standardType.id},
-            {"name", inLanguage(room.standardType.name, language)},
-            {"translations", translations(room.standardType.name)}}},
-          {"hospitalId", room.hospitalId},
-          {"hospital", hospitalReference(room.hospital, language)},
+           {{"id", room.standard_type.id},
+            {"name", in_language(room.standard_type.name, language)},
+            {"translations", translations(room.standard_type.name)}}},
+          {"hospitalId", room.hospital_id},
+          {"hospital", hospital_reference(room.hospital, language)},
           {"latitude", room.latitude},
           {"longitude", room.longitude},
-          {"createdAt", domain::isoTime(room.createdAt)}};
+          {"createdAt", domain::iso_time(room.created_at)}};
 }
 
-json toJson(const domain::NearbyEmergencyRoom& nearby, Language language) {
-  auto record = toJson(nearby.room, language);
-  record["distanceKm"] = std::round(nearby.distanceKm * 1000) / 1000;
+json to_json(const domain::NearbyEmergencyRoom& nearby, Language language) {
+  auto record = to_json(nearby.room, language);
+  record["distanceKm"] = std::round(nearby.distance_km * 1000) / 1000;
   return record;
 }
 
-json toJson(const domain::Physician& physician, Language language) {
+json to_json(const domain::Physician& physician, Language language) {
   return {{"id", physician.id},
-          {"drName", physician.drName},
-          {"specialtyName", physician.specialtyName},
-          {"hospitalId", nullable(physician.hospitalId)},
-          {"hospital", hospitalReference(physician.hospital, language)},
-          {"emergencyRoomId", physician.emergencyRoomId},
-          {"createdAt", domain::isoTime(physician.createdAt)}};
+          {"drName", physician.dr_name},
+          {"specialtyName", physician.specialty_name},
+          {"hospitalId", nullable(physician.hospital_id)},
+          {"hospital", hospital_reference(physician.hospital, language)},
+          {"emergencyRoomId", physician.emergency_room_id},
+          {"createdAt", domain::iso_time(physician.created_at)}};
 }
 
-json toJson(const domain::PhysicianName& physician, Language) {
+json to_json(const domain::PhysicianName& physician, Language) {
   return {{"id", physician.id},
-          {"drName", physician.drName},
-          {"specialtyName", physician.specialtyName}};
+          {"drName", physician.dr_name},
+          {"specialtyName", physician.specialty_name}};
 }
 
-json toJson(const domain::EmergencyCase& emergencyCase, Language language) {
+json to_json(const domain::EmergencyCase& emergency_case, Language language) {
   json patient = nullptr;
-  if (const auto& p = emergencyCase.patient) {
+  if (const auto& p = emergency_case.patient) {
     patient = {{"id", p->id},
-               {"nationalId", nullable(p->nationalId)},
-               {"dateOfBirth", nullable(p->dateOfBirth)},
-               {"translations", personNames(p->names)}};
+               {"nationalId", nullable(p->national_id)},
+               {"dateOfBirth", nullable(p->date_of_birth)},
+               {"translations", person_names(p->names)}};
   }
-  json familyMember = nullptr;
-  if (const auto& f = emergencyCase.familyMember) {
-    familyMember = {
-        {"id", f->id}, {"age", nullable(f->age)}, {"translations", personNames(f->names)}};
+  json family_member = nullptr;
+  if (const auto& f = emergency_case.family_member) {
+    family_member = {
+        {"id", f->id}, {"age", nullable(f->age)}, {"translations", person_names(f->names)}};
   }
-  return {{"id", emergencyCase.id},
-          {"status", emergencyCase.status},
-          {"specialistId", nullable(emergencyCase.specialistId)},
-          {"specialist",
-           emergencyCase.specialist ? toJson(*emergencyCase.specialist, language) : json(nullptr)},
-          {"queueNumber", nullable(emergencyCase.queueNumber)},
-          {"symptoms", nullable(emergencyCase.symptoms)},
-          {"location", nullable(emergencyCase.location)},
-          {"createdAt", domain::isoTime(emergencyCase.createdAt)},
-          {"updatedAt", domain::isoTime(emergencyCase.updatedAt)},
-          {"hospitalId", nullable(emergencyCase.hospitalId)},
-          {"hospital", hospitalReference(emergencyCase.hospital, language)},
-          {"emergencyRoomId", emergencyCase.emergencyRoomId},
+  return {{"id", emergency_case.id},
+          {"status", domain::case_status_name(emergency_case.status)},
+          {"specialistId", nullable(emergency_case.specialist_id)},
+          {"specialist", emergency_case.specialist ? to_json(*emergency_case.specialist, language)
+                                                   : json(nullptr)},
+          {"queueNumber", nullable(emergency_case.queue_number)},
+          {"symptoms", nullable(emergency_case.symptoms)},
+          {"location", nullable(emergency_case.location)},
+          {"createdAt", domain::iso_time(emergency_case.created_at)},
+          {"updatedAt", domain::iso_time(emergency_case.updated_at)},
+          {"hospitalId", nullable(emergency_case.hospital_id)},
+          {"hospital", hospital_reference(emergency_case.hospital, language)},
+          {"emergencyRoomId", emergency_case.emergency_room_id},
           {"patient", patient},
-          {"familyMember", familyMember}};
+          {"familyMember", family_member}};
 }
 
-json toJson(const domain::Account& account, Language language) {
-  return std::visit([language](const auto& record) { return toJson(record, language); }, account);
+json to_json(const domain::Account& account, Language language) {
+  return std::visit([language](const auto& record) { return to_json(record, language); }, account);
 }
 
-json toJson(const domain::TokenPair& tokens) {
-  return {{"accessToken", tokens.accessToken},
-          {"refreshToken", tokens.refreshToken},
-          {"expiresIn", tokens.expiresInSeconds}};
+json to_json(const domain::TokenPair& tokens) {
+  return {{"accessToken", tokens.access_token},
+          {"refreshToken", tokens.refresh_token},
+          {"expiresIn", tokens.expires_in_seconds}};
 }
 
-json toJson(const domain::SignedIn& signedIn, Language language) {
-  auto data = toJson(signedIn.tokens);
-  data[signedIn.area == domain::Area::Organization ? "organization" : "emergencyRoom"] =
-      signedIn.account ? toJson(*signedIn.account, language) : json(nullptr);
+json to_json(const domain::SignedIn& signed_in, Language language) {
+  auto data = to_json(signed_in.tokens);
+  data[signed_in.area == domain::Area::Organization ? "organization" : "emergencyRoom"] =
+      signed_in.account ? to_json(*signed_in.account, language) : json(nullptr);
   return data;
 }
 
-json toJson(const domain::SubscriptionStatus& status) {
+json to_json(const domain::SubscriptionStatus& status) {
   return {
-      {"organizationId", status.organizationId},
-      {"subscriptionPlanId", nullable(status.subscriptionPlanId)},
-      {"maxEmergencyRooms", status.maxEmergencyRooms},
-      {"emergencyRoomCount", status.emergencyRoomCount},
-      {"expiresAt", status.expiresAt ? json(domain::isoTime(*status.expiresAt)) : json(nullptr)},
-      {"hasSubscription", status.hasSubscription},
-      {"daysRemaining", status.daysRemaining}};
+      {"organizationId", status.organization_id},
+      {"subscriptionPlanId", nullable(status.subscription_plan_id)},
+      {"maxEmergencyRooms", status.max_emergency_rooms},
+      {"emergencyRoomCount", status.emergency_room_count},
+      {"expiresAt", status.expires_at ? json(domain::iso_time(*status.expires_at)) : json(nullptr)},
+      {"hasSubscription", status.has_subscription},
+      {"daysRemaining", status.days_remaining}};
 }
 
-json toJson(const domain::PhysicianReport& report, Language language) {
+json to_json(const domain::PhysicianReport& report, Language language) {
   json chart = json::array();
   for (const auto& day : report.chart) {
     chart.push_back(
-        {{"day", domain::weekdayName(language, day.day)}, {"totalPhysicians", day.added}});
+        {{"day", domain::weekday_name(language, day.day)}, {"totalPhysicians", day.added}});
   }
-  return {{"totalPhysiciansThisAddedThisyear", report.addedThisYear},
-          {"totalPhysiciansAddedThisWeek", report.addedThisWeek},
-          {"totalPhysiciansAddedToday", report.addedToday},
+  return {{"totalPhysiciansThisAddedThisyear", report.added_this_year},
+          {"totalPhysiciansAddedThisWeek", report.added_this_week},
+          {"totalPhysiciansAddedToday", report.added_today},
           {"chartData", chart}};
 }
 
-json toJson(const domain::PatientReport& report, Language language) {
-  return {{"totalPatientsForThisYear", report.patientsThisYear},
-          {"totalPatientsForThisWeek", report.patientsThisWeek},
-          {"totalPatientsCancelledThisWeek", report.cancelledThisWeek},
-          {"chartData", dailyCases(report.chart, language)}};
+json to_json(const domain::PatientReport& report, Language language) {
+  return {{"totalPatientsForThisYear", report.patients_this_year},
+          {"totalPatientsForThisWeek", report.patients_this_week},
+          {"totalPatientsCancelledThisWeek", report.cancelled_this_week},
+          {"chartData", daily_cases(report.chart, language)}};
 }
 
-json toJson(const domain::HospitalReport& report, Language language) {
+json to_json(const domain::HospitalReport& report, Language language) {
   json rooms = json::array();
   for (const auto& room : report.rooms) {
-    rooms.push_back({{"erId", room.roomId},
-                     {"erName", inLanguage(room.typeName, language) + " - " + room.userName},
-                     {"userName", room.userName},
-                     {"totalCasesToday", room.casesToday},
-                     {"totalPatientsWaitingInQueue", room.waitingInQueue},
-                     {"totalCasesThisWeek", room.casesThisWeek}});
+    rooms.push_back({{"erId", room.room_id},
+                     {"erName", in_language(room.type_name, language) + " - " + room.user_name},
+                     {"userName", room.user_name},
+                     {"totalCasesToday", room.cases_today},
+                     {"totalPatientsWaitingInQueue", room.waiting_in_queue},
+                     {"totalCasesThisWeek", room.cases_this_week}});
   }
-  return {{"hospitalId", report.hospitalId}, {"erReports", rooms}};
+  return {{"hospitalId", report.hospital_id}, {"erReports", rooms}};
 }
 
-json typeListJson(const std::vector<domain::EmergencyRoomType>& types, Language language) {
+json type_list_json(const std::vector<domain::EmergencyRoomType>& types, Language language) {
   json list = json::array();
   for (const auto& type : types) {
     list.push_back({{"id", type.id},
                     {"standardEmergencyRoomTypeId", type.id},
-                    {"name", inLanguage(type.name, language)},
-                    {"language", domain::languageCode(language)}});
+                    {"name", in_language(type.name, language)},
+                    {"language", domain::language_code(language)}});
   }
   return list;
 }
 
-json generalReportJson(const domain::CaseOverview& overview, Language language) {
-  return {{"totalCasesToday", overview.casesToday},
-          {"totalPatientsWaitingInQueueToday", overview.waitingInQueue},
-          {"totalCasesThisWeek", overview.casesThisWeek},
-          {"chartData", dailyCases(overview.chart, language)}};
+json general_report_json(const domain::CaseOverview& overview, Language language) {
+  return {{"totalCasesToday", overview.cases_today},
+          {"totalPatientsWaitingInQueueToday", overview.waiting_in_queue},
+          {"totalCasesThisWeek", overview.cases_this_week},
+          {"chartData", daily_cases(overview.chart, language)}};
 }
 
-json overviewReportJson(const domain::CaseOverview& overview, Language language) {
+json overview_report_json(const domain::CaseOverview& overview, Language language) {
   return {{"overview",
-           {{"totalCasesToday", overview.casesToday},
-            {"totalPatientsWaitingInQueue", overview.waitingInQueue},
-            {"totalCasesThisWeek", overview.casesThisWeek}}},
-          {"combinedChartData", dailyCases(overview.chart, language)}};
+           {{"totalCasesToday", overview.cases_today},
+            {"totalPatientsWaitingInQueue", overview.waiting_in_queue},
+            {"totalCasesThisWeek", overview.cases_this_week}}},
+          {"combinedChartData", daily_cases(overview.chart, language)}};
 }
 
 }  // namespace tekrin::http

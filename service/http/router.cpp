@@ -7,7 +7,7 @@
 namespace tekrin::http {
 namespace {
 
-bool readId(const std::string& segment, std::int64_t& id) {
+bool read_id(const std::string& segment, std::int64_t& id) {
   if (segment.empty() || segment.size() > 18) return false;
   if (!std::all_of(segment.begin(), segment.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return false;
@@ -23,7 +23,7 @@ bool matches(const Route& route, const std::vector<std::string>& segments,
   for (std::size_t i = 0; i < segments.size(); ++i) {
     if (route.segments[i] == "{id}") {
       std::int64_t id = 0;
-      if (!readId(segments[i], id)) return false;
+      if (!read_id(segments[i], id)) return false;
       ids.push_back(id);
     } else if (route.segments[i] != segments[i]) {
       return false;
@@ -34,7 +34,7 @@ bool matches(const Route& route, const std::vector<std::string>& segments,
 
 }  // namespace
 
-std::vector<std::string> splitPath(const std::string& path) {
+std::vector<std::string> split_path(const std::string& path) {
   std::vector<std::string> segments;
   std::size_t start = 0;
   while (start < path.size()) {
@@ -48,14 +48,14 @@ std::vector<std::string> splitPath(const std::string& path) {
 
 void Router::add(const std::string& method, const std::string& pattern, domain::Area area,
                  Access access, Handler handler) {
-  routes_.push_back(Route{method, splitPath(pattern), area, access, std::move(handler)});
+  routes_.push_back(Route{method, split_path(pattern), area, access, std::move(handler)});
 }
 
 Match Router::match(const std::string& method, const std::string& path) const {
   Match result;
   // Empty segments ("//") are not the same path; only one trailing slash is forgiven.
   if (path.empty() || path[0] != '/' || path.find("//") != std::string::npos) return result;
-  const auto segments = splitPath(path);
+  const auto segments = split_path(path);
   std::vector<std::int64_t> ids;
   for (const auto& route : routes_) {
     if (!matches(route, segments, ids)) continue;
@@ -70,7 +70,7 @@ Match Router::match(const std::string& method, const std::string& path) const {
   return result;
 }
 
-std::vector<std::string> Router::bodyPatterns(const std::string& method) const {
+std::vector<std::string> Router::body_patterns(const std::string& method) const {
   std::vector<std::string> patterns;
   for (const auto& route : routes_) {
     if (route.method != method) continue;

@@ -37,12 +37,12 @@ class Router {
   Match match(const std::string& method, const std::string& path) const;
   // Regular expressions for the paths that take a body, for the server's own
   // routing of POST, PUT and PATCH (which reads the body before handlers run).
-  std::vector<std::string> bodyPatterns(const std::string& method) const;
+  std::vector<std::string> body_patterns(const std::string& method) const;
 
  private:
   std::vector<Route> routes_;
 };
 
-std::vector<std::string> splitPath(const std::string& path);
+std::vector<std::string> split_path(const std::string& path);
 
 }  // namespace tekrin::http

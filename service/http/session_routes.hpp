@@ -8,7 +8,7 @@
 namespace tekrin::http {
 
 // Sign-in, refresh, profile and sign-out, the same for both areas.
-void addSessionRoutes(Router& router, const std::string& prefix, domain::Area area,
-                      domain::Accounts& accounts);
+void add_session_routes(Router& router, const std::string& prefix, domain::Area area,
+                        domain::Accounts& accounts);
 
 }  // namespace tekrin::http

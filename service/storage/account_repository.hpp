@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "domain/records.hpp"
+#include "model/records.hpp"
 #include "storage/database.hpp"
 
 namespace tekrin::storage {
@@ -17,22 +17,22 @@ class AccountRepository {
  public:
   explicit AccountRepository(Connection& db) : db_(db) {}
 
-  std::optional<domain::Credentials> credentials(domain::Area area, const std::string& userName);
-  std::optional<std::string> passwordHash(domain::Area area, std::int64_t accountId);
-  void setPasswordHash(domain::Area area, std::int64_t accountId, const std::string& hash);
+  std::optional<model::Credentials> credentials(model::Area area, const std::string& user_name);
+  std::optional<std::string> password_hash(model::Area area, std::int64_t account_id);
+  void set_password_hash(model::Area area, std::int64_t account_id, const std::string& hash);
   // Whether either kind of account already has this name, letter case aside.
-  bool userNameInUse(const std::string& userName);
+  bool user_name_in_use(const std::string& user_name);
 
-  std::int64_t openSession(domain::Area area, std::int64_t accountId, std::int64_t now);
-  void addToken(const std::string& digest, std::int64_t sessionId, TokenKind kind,
-                std::int64_t expiresAt);
-  std::optional<domain::StoredToken> token(const std::string& digest, TokenKind kind);
-  void retireToken(const std::string& digest, std::int64_t now);
-  void deleteExpiredTokens(std::int64_t now);
+  std::int64_t open_session(model::Area area, std::int64_t account_id, std::int64_t now);
+  void add_token(const std::string& digest, std::int64_t session_id, TokenKind kind,
+                 std::int64_t expires_at);
+  std::optional<model::StoredToken> token(const std::string& digest, TokenKind kind);
+  void retire_token(const std::string& digest, std::int64_t now);
+  void delete_expired_tokens(std::int64_t now);
   // Marks the sign-in ended and drops its tokens.
-  void endSession(std::int64_t sessionId, std::int64_t now);
+  void end_session(std::int64_t session_id, std::int64_t now);
   // Drops every sign-in of an account, for an account that is going away.
-  void deleteSessions(domain::Area area, std::int64_t accountId);
+  void delete_sessions(model::Area area, std::int64_t account_id);
 
  private:
   Connection& db_;

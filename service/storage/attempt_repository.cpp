@@ -2,8 +2,8 @@
 
 namespace tekrin::storage {
 
-AttemptRepository::Failures AttemptRepository::failuresAfter(const std::string& key,
-                                                             std::int64_t after) {
+AttemptRepository::Failures AttemptRepository::failures_after(const std::string& key,
+                                                              std::int64_t after) {
   auto row = db_.row(
       "SELECT count(*) AS failures, coalesce(min(failed_at), 0) AS oldest FROM failed_attempts "
       "WHERE attempt_key = ? AND failed_at > ?",
@@ -12,8 +12,8 @@ AttemptRepository::Failures AttemptRepository::failuresAfter(const std::string& 
   return {row->integer("failures"), row->integer("oldest")};
 }
 
-void AttemptRepository::add(const std::string& key, std::int64_t at, std::int64_t forgetUntil) {
-  db_.run("DELETE FROM failed_attempts WHERE failed_at <= ?", {forgetUntil});
+void AttemptRepository::add(const std::string& key, std::int64_t at, std::int64_t forget_until) {
+  db_.run("DELETE FROM failed_attempts WHERE failed_at <= ?", {forget_until});
   db_.run("INSERT INTO failed_attempts (attempt_key, failed_at) VALUES (?, ?)", {key, at});
 }
 

@@ -18,9 +18,9 @@ class AttemptRepository {
     std::int64_t oldest = 0;  // 0 when there are none
   };
   // The key's failures after the given time.
-  Failures failuresAfter(const std::string& key, std::int64_t after);
+  Failures failures_after(const std::string& key, std::int64_t after);
   // Adds a failure and drops every key's failures at or before forgetUntil.
-  void add(const std::string& key, std::int64_t at, std::int64_t forgetUntil);
+  void add(const std::string& key, std::int64_t at, std::int64_t forget_until);
   void clear(const std::string& key);
 
  private:

@@ -25,99 +25,111 @@ const std::string kSelectCase =
     "LEFT JOIN hospitals h ON h.id = c.hospital_id LEFT JOIN patients p ON p.id = c.patient_id "
     "LEFT JOIN family_members f ON f.id = c.family_member_id ";
 
-domain::PersonNames personNames(const Row& row, const std::string& prefix) {
+model::PersonNames person_names(const Row& row, const std::string& prefix) {
   return {row.text(prefix + "first_name_en"), row.text(prefix + "last_name_en"),
           row.text(prefix + "first_name_ar"), row.text(prefix + "last_name_ar")};
 }
 
-domain::EmergencyCase readCase(const Row& row) {
-  domain::EmergencyCase emergencyCase;
-  emergencyCase.id = row.integer("id");
-  emergencyCase.status = row.text("status");
-  emergencyCase.specialistId = row.optionalInteger("specialist_id");
-  if (emergencyCase.specialistId && !row.isNull("specialist_dr_name")) {
-    emergencyCase.specialist =
-        domain::PhysicianName{*emergencyCase.specialistId, row.text("specialist_dr_name"),
-                              row.text("specialist_specialty_name")};
+// The column's CHECK admits only the known names.
+model::CaseStatus case_status_column(const Row& row) {
+  const auto name = row.text("status");
+  const auto status = model::case_status_named(name);
+  if (!status) throw StorageError("emergency case with unknown status " + name);
+  return *status;
+}
+
+model::EmergencyCase read_case(const Row& row) {
+  model::EmergencyCase emergency_case;
+  emergency_case.id = row.integer("id");
+  emergency_case.status = case_status_column(row);
+  emergency_case.specialist_id = row.optional_integer("specialist_id");
+  if (emergency_case.specialist_id && !row.is_null("specialist_dr_name")) {
+    emergency_case.specialist =
+        model::PhysicianName{*emergency_case.specialist_id, row.text("specialist_dr_name"),
+                             row.text("specialist_specialty_name")};
   }
-  emergencyCase.queueNumber = row.optionalInteger("queue_number");
-  emergencyCase.symptoms = row.optionalText("symptoms");
-  emergencyCase.location = row.optionalText("location");
-  emergencyCase.createdAt = row.integer("created_at");
-  emergencyCase.updatedAt = row.integer("updated_at");
-  emergencyCase.hospitalId = row.optionalInteger("hospital_id");
-  emergencyCase.hospital = hospitalReference(row, "hospital_id");
-  emergencyCase.emergencyRoomId = row.integer("emergency_room_id");
-  if (!row.isNull("patient_id")) {
-    emergencyCase.patient =
-        domain::Patient{row.integer("patient_id"), row.optionalText("patient_national_id"),
-                        row.optionalText("patient_date_of_birth"), personNames(row, "patient_")};
+  emergency_case.queue_number = row.optional_integer("queue_number");
+  emergency_case.symptoms = row.optional_text("symptoms");
+  emergency_case.location = row.optional_text("location");
+  emergency_case.created_at = row.integer("created_at");
+  emergency_case.updated_at = row.integer("updated_at");
+  emergency_case.hospital_id = row.optional_integer("hospital_id");
+  emergency_case.hospital = hospital_reference(row, "hospital_id");
+  emergency_case.emergency_room_id = row.integer("emergency_room_id");
+  if (!row.is_null("patient_id")) {
+    emergency_case.patient =
+        model::Patient{row.integer("patient_id"), row.optional_text("patient_national_id"),
+                       row.optional_text("patient_date_of_birth"), person_names(row, "patient_")};
   }
-  if (!row.isNull("family_member_id")) {
-    emergencyCase.familyMember = domain::FamilyMember{row.integer("family_member_id"),
-                                                      row.optionalInteger("family_member_age"),
-                                                      personNames(row, "family_member_")};
+  if (!row.is_null("family_member_id")) {
+    emergency_case.family_member = model::FamilyMember{row.integer("family_member_id"),
+                                                       row.optional_integer("family_member_age"),
+                                                       person_names(row, "family_member_")};
   }
-  return emergencyCase;
+  return emergency_case;
 }
 
 }  // namespace
 
-std::optional<domain::EmergencyCase> CaseRepository::find(std::int64_t id) {
+std::optional<model::EmergencyCase> CaseRepository::find(std::int64_t id) {
   auto row = db_.row(kSelectCase + "WHERE c.id = ?", {id});
   if (!row) return std::nullopt;
-  return readCase(*row);
+  return read_case(*row);
 }
 
-bool CaseRepository::existsInRoom(std::int64_t id, std::int64_t roomId) {
+bool CaseRepository::exists_in_room(std::int64_t id, std::int64_t room_id) {
   return db_.count("SELECT count(*) FROM emergency_cases WHERE id = ? AND emergency_room_id = ?",
-                   {id, roomId}) > 0;
+                   {id, room_id}) > 0;
 }
 
-CasePageQuery CaseRepository::pageQuery(std::int64_t roomId, const domain::CaseFilters& filters) {
+CasePageQuery CaseRepository::page_query(std::int64_t room_id, const model::CaseFilters& filters) {
   std::string where = "WHERE c.emergency_room_id = ? ";
   // The totals come from the per-room tally, filtered the same way.
   std::string tally = "WHERE t.emergency_room_id = ? ";
-  Params params = {roomId};
+  Params params = {room_id};
   if (filters.status) {
     where += "AND c.status = ? ";
     tally += "AND t.status = ? ";
-    params.emplace_back(*filters.status);
+    params.emplace_back(std::string(model::case_status_name(*filters.status)));
   }
-  if (filters.hospitalId) {
+  if (filters.hospital_id) {
     where += "AND c.hospital_id = ? ";
     tally += "AND t.hospital_key = ? AND t.hospital_key <> 0 ";
-    params.emplace_back(*filters.hospitalId);
+    params.emplace_back(*filters.hospital_id);
   }
   return {"SELECT coalesce(sum(t.total), 0) FROM case_counts t " + tally,
           kSelectCase + where + "ORDER BY c.created_at DESC, c.id DESC LIMIT ? OFFSET ?",
           std::move(params)};
 }
 
-domain::Page<domain::EmergencyCase> CaseRepository::page(std::int64_t roomId,
-                                                         const domain::CaseFilters& filters,
-                                                         const domain::PageRequest& request) {
-  auto query = pageQuery(roomId, filters);
-  return readPage(db_, query.countSql, query.selectSql, std::move(query.params), request, readCase);
+model::Page<model::EmergencyCase> CaseRepository::page(std::int64_t room_id,
+                                                       const model::CaseFilters& filters,
+                                                       const model::PageRequest& request) {
+  auto query = page_query(room_id, filters);
+  return read_page(db_, query.count_sql, query.select_sql, std::move(query.params), request,
+                   read_case);
 }
 
-void CaseRepository::update(std::int64_t id, const domain::CaseUpdate& update, std::int64_t now) {
+void CaseRepository::update(std::int64_t id, const model::CaseUpdate& update, std::int64_t now) {
   ColumnUpdate("emergency_cases", {"specialist_id", "status", "queue_number", "updated_at"})
-      .setIfPresent("specialist_id", update.specialistId)
-      .setIfPresent("status", update.status)
-      .setIfPresent("queue_number", update.queueNumber)
+      .set_if_present("specialist_id", update.specialist_id)
+      .set_if_present("status",
+                      update.status
+                          ? std::optional(std::string(model::case_status_name(*update.status)))
+                          : std::nullopt)
+      .set_if_present("queue_number", update.queue_number)
       .set("updated_at", now)
       .apply(db_, id);
 }
 
-bool CaseRepository::removeFromRoom(std::int64_t id, std::int64_t roomId) {
+bool CaseRepository::remove_from_room(std::int64_t id, std::int64_t room_id) {
   return db_.run("DELETE FROM emergency_cases WHERE id = ? AND emergency_room_id = ?",
-                 {id, roomId}) > 0;
+                 {id, room_id}) > 0;
 }
 
 namespace {
 
-const char* scopeCondition(const CaseScope& scope) {
+const char* scope_condition(const CaseScope& scope) {
   return scope.kind == CaseScope::Kind::Room
              ? "c.emergency_room_id = ?"
              : "c.emergency_room_id IN (SELECT id FROM emergency_rooms WHERE organization_id = ?)";
@@ -125,9 +137,9 @@ const char* scopeCondition(const CaseScope& scope) {
 
 }  // namespace
 
-std::vector<std::int64_t> CaseRepository::countByPeriod(const CaseScope& scope,
-                                                        const std::vector<std::int64_t>& bounds,
-                                                        std::optional<std::string_view> status) {
+std::vector<std::int64_t> CaseRepository::count_by_period(const CaseScope& scope,
+                                                          const std::vector<std::int64_t>& bounds,
+                                                          std::optional<model::CaseStatus> status) {
   if (bounds.size() < 2) return {};
   std::string sql = "SELECT ";
   Params params;
@@ -139,11 +151,11 @@ std::vector<std::int64_t> CaseRepository::countByPeriod(const CaseScope& scope,
         std::to_string(i);
     params.insert(params.end(), {bounds[i], bounds[i + 1]});
   }
-  sql += " FROM emergency_cases c WHERE " + std::string(scopeCondition(scope));
+  sql += " FROM emergency_cases c WHERE " + std::string(scope_condition(scope));
   params.emplace_back(scope.id);
   if (status) {
     sql += " AND c.status = ?";
-    params.emplace_back(std::string(*status));
+    params.emplace_back(std::string(model::case_status_name(*status)));
   }
   sql += " AND c.created_at >= ? AND c.created_at < ?";
   params.insert(params.end(), {bounds.front(), bounds.back()});
@@ -157,7 +169,7 @@ std::vector<std::int64_t> CaseRepository::countByPeriod(const CaseScope& scope,
 
 std::int64_t CaseRepository::count(const CaseScope& scope, const CaseCount& which) {
   std::string sql = "SELECT count(*) FROM emergency_cases c WHERE ";
-  sql += scopeCondition(scope);
+  sql += scope_condition(scope);
   Params params = {scope.id};
   if (which.from) {
     sql += " AND c.created_at >= ?";
@@ -174,7 +186,8 @@ std::int64_t CaseRepository::count(const CaseScope& scope, const CaseCount& whic
     for (std::size_t i = 1; i < which.statuses.size(); ++i) sql += ", ?";
     sql += ")";
   }
-  for (auto status : which.statuses) params.emplace_back(std::string(status));
+  for (auto status : which.statuses)
+    params.emplace_back(std::string(model::case_status_name(status)));
   return db_.count(sql, params);
 }
 

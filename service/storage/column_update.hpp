@@ -22,7 +22,7 @@ class ColumnUpdate {
 
   ColumnUpdate& set(std::string_view column, Value value);
   template <typename T>
-  ColumnUpdate& setIfPresent(std::string_view column, const std::optional<T>& value) {
+  ColumnUpdate& set_if_present(std::string_view column, const std::optional<T>& value) {
     if (value) set(column, Value(*value));
     return *this;
   }

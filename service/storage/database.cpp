@@ -14,7 +14,7 @@ const Value& Row::at(std::string_view column) const {
   return values_[found->second];
 }
 
-bool Row::isNull(std::string_view column) const {
+bool Row::is_null(std::string_view column) const {
   return std::holds_alternative<std::nullptr_t>(at(column));
 }
 
@@ -39,18 +39,18 @@ std::string Row::text(std::string_view column) const {
   return {};
 }
 
-std::optional<std::int64_t> Row::optionalInteger(std::string_view column) const {
-  if (isNull(column)) return std::nullopt;
+std::optional<std::int64_t> Row::optional_integer(std::string_view column) const {
+  if (is_null(column)) return std::nullopt;
   return integer(column);
 }
 
-std::optional<double> Row::optionalReal(std::string_view column) const {
-  if (isNull(column)) return std::nullopt;
+std::optional<double> Row::optional_real(std::string_view column) const {
+  if (is_null(column)) return std::nullopt;
   return real(column);
 }
 
-std::optional<std::string> Row::optionalText(std::string_view column) const {
-  if (isNull(column)) return std::nullopt;
+std::optional<std::string> Row::optional_text(std::string_view column) const {
+  if (is_null(column)) return std::nullopt;
   return text(column);
 }
 
@@ -61,7 +61,7 @@ std::optional<Row> Connection::row(const std::string& sql, const Params& params)
 }
 
 Transaction::Transaction(Connection& connection) : connection_(connection) {
-  connection_.beginWrite();
+  connection_.begin_write();
 }
 
 Transaction::~Transaction() {
@@ -83,19 +83,19 @@ Lease::Lease(Database& database, std::unique_ptr<Connection> connection)
 
 Lease::~Lease() {
   // A broken connection is dropped; the next request opens a fresh one.
-  if (connection_ && connection_->usable()) database_->giveBack(std::move(connection_));
+  if (connection_ && connection_->usable()) database_->give_back(std::move(connection_));
 }
 
-bool isPostgresqlLocation(std::string_view location) {
+bool is_postgresql_location(std::string_view location) {
   return location.starts_with("postgresql://") || location.starts_with("postgres://");
 }
 
 Database::Database(std::string location)
     : location_(std::move(location)),
-      engine_(isPostgresqlLocation(location_) ? Engine::Postgresql : Engine::Sqlite) {
+      engine_(is_postgresql_location(location_) ? Engine::Postgresql : Engine::Sqlite) {
   try {
     auto connection = open();
-    migrateOnce(*connection);
+    migrate_once(*connection);
     idle_.push_back(std::move(connection));
   } catch (const StorageUnavailable& error) {
     if (engine_ == Engine::Sqlite) throw;
@@ -117,7 +117,7 @@ std::string Database::description() const {
   return "PostgreSQL database " + PostgresConnection::describe(location_);
 }
 
-void Database::migrateOnce(Connection& connection) {
+void Database::migrate_once(Connection& connection) {
   std::lock_guard lock(migrationMutex_);
   if (migrated_) return;
   migrate(connection);
@@ -134,21 +134,21 @@ Lease Database::acquire() {
       idle_.pop_back();
     }
     // Connections left idle while the database restarted are closed by now.
-    if (connection->stillOpen()) return Lease(*this, std::move(connection));
+    if (connection->still_open()) return Lease(*this, std::move(connection));
   }
   auto connection = open();
-  if (!migrated_) migrateOnce(*connection);
+  if (!migrated_) migrate_once(*connection);
   return Lease(*this, std::move(connection));
 }
 
-void Database::giveBack(std::unique_ptr<Connection> connection) {
+void Database::give_back(std::unique_ptr<Connection> connection) {
   std::lock_guard lock(mutex_);
   idle_.push_back(std::move(connection));
 }
 
-int Database::schemaVersion() {
+int Database::schema_version() {
   auto lease = acquire();
-  return storedSchemaVersion(*lease);
+  return stored_schema_version(*lease);
 }
 
 }  // namespace tekrin::storage

@@ -31,7 +31,8 @@ class StorageUnavailable : public StorageError {
 
 // Column names of one statement and where each sits in its rows.
 struct NameHash {
-  using is_transparent = void;
+  // The standard library looks for this name to find by string_view.
+  using is_transparent = void;  // NOLINT(readability-identifier-naming)
   std::size_t operator()(std::string_view name) const {
     return std::hash<std::string_view>{}(name);
   }
@@ -44,13 +45,13 @@ class Row {
  public:
   Row(std::shared_ptr<const ColumnIndex> columns, std::vector<Value> values)
       : columns_(std::move(columns)), values_(std::move(values)) {}
-  bool isNull(std::string_view column) const;
+  bool is_null(std::string_view column) const;
   std::int64_t integer(std::string_view column) const;
   double real(std::string_view column) const;
   std::string text(std::string_view column) const;
-  std::optional<std::int64_t> optionalInteger(std::string_view column) const;
-  std::optional<double> optionalReal(std::string_view column) const;
-  std::optional<std::string> optionalText(std::string_view column) const;
+  std::optional<std::int64_t> optional_integer(std::string_view column) const;
+  std::optional<double> optional_real(std::string_view column) const;
+  std::optional<std::string> optional_text(std::string_view column) const;
   const std::vector<Value>& values() const { return values_; }
 
  private:
@@ -77,23 +78,23 @@ class Connection {
   // The one value of a one-column query, such as a count.
   virtual std::int64_t count(const std::string& sql, const Params& params = {}) = 0;
   // The id the last INSERT on this connection gave its row.
-  virtual std::int64_t lastInsertId() = 0;
+  virtual std::int64_t last_insert_id() = 0;
   // The operator that matches a LIKE pattern ignoring letter case, with ESCAPE.
-  virtual const char* likeIgnoringCase() const = 0;
+  virtual const char* like_ignoring_case() const = 0;
   // Takes a lock named by the key that is held until this connection closes,
   // so one process of several does a job; false when another holds it.
-  virtual bool tryHoldLock(std::int64_t key) = 0;
+  virtual bool try_hold_lock(std::int64_t key) = 0;
   // False once the connection is broken and must not serve another request.
   virtual bool usable() const { return true; }
   // Like usable(), but also notices a server that closed the connection while
   // it sat idle.
-  virtual bool stillOpen() { return usable(); }
+  virtual bool still_open() { return usable(); }
 
  protected:
   friend class Transaction;
   // Opens a write transaction that waits for other writers first, so two
   // writers never interleave their reads and writes.
-  virtual void beginWrite() = 0;
+  virtual void begin_write() = 0;
 };
 
 // A write transaction that takes the write lock at once, so two writers never
@@ -131,7 +132,7 @@ class Lease {
 
 // Whether a --db value names a PostgreSQL database (a connection URI) rather
 // than a SQLite file.
-bool isPostgresqlLocation(std::string_view location);
+bool is_postgresql_location(std::string_view location);
 
 // Opens the database (a SQLite file, or a PostgreSQL connection URI), applies
 // the migrations, and lends out connections so each worker thread reads
@@ -147,12 +148,12 @@ class Database {
   Engine engine() const { return engine_; }
   // The engine and where its data is, for the log; never a password.
   std::string description() const;
-  int schemaVersion();
+  int schema_version();
 
  private:
   friend class Lease;
-  void giveBack(std::unique_ptr<Connection> connection);
-  void migrateOnce(Connection& connection);
+  void give_back(std::unique_ptr<Connection> connection);
+  void migrate_once(Connection& connection);
 
   std::string location_;
   Engine engine_;

@@ -15,117 +15,118 @@ const std::string kSelectRoom =
     "FROM emergency_rooms r JOIN emergency_room_types t ON t.id = r.standard_type_id "
     "LEFT JOIN hospitals h ON h.id = r.hospital_id ";
 
-domain::EmergencyRoom readRoom(const Row& row) {
-  domain::EmergencyRoom room;
+model::EmergencyRoom read_room(const Row& row) {
+  model::EmergencyRoom room;
   room.id = row.integer("id");
-  room.userName = row.text("user_name");
-  room.organizationId = row.integer("organization_id");
-  room.standardType = {row.integer("standard_type_id"), names(row, "type_name_en", "type_name_ar")};
-  room.hospitalId = row.integer("hospital_id");
-  room.hospital = hospitalReference(row, "hospital_id");
+  room.user_name = row.text("user_name");
+  room.organization_id = row.integer("organization_id");
+  room.standard_type = {row.integer("standard_type_id"),
+                        names(row, "type_name_en", "type_name_ar")};
+  room.hospital_id = row.integer("hospital_id");
+  room.hospital = hospital_reference(row, "hospital_id");
   room.latitude = row.real("latitude");
   room.longitude = row.real("longitude");
-  room.createdAt = row.integer("created_at");
+  room.created_at = row.integer("created_at");
   return room;
 }
 
-std::vector<domain::EmergencyRoom> readRooms(Connection& db, const std::string& sql,
+std::vector<model::EmergencyRoom> read_rooms(Connection& db, const std::string& sql,
                                              const Params& params) {
-  std::vector<domain::EmergencyRoom> rooms;
-  for (const auto& row : db.rows(sql, params)) rooms.push_back(readRoom(row));
+  std::vector<model::EmergencyRoom> rooms;
+  for (const auto& row : db.rows(sql, params)) rooms.push_back(read_room(row));
   return rooms;
 }
 
 }  // namespace
 
-std::optional<domain::EmergencyRoom> EmergencyRoomRepository::find(std::int64_t id) {
+std::optional<model::EmergencyRoom> EmergencyRoomRepository::find(std::int64_t id) {
   auto row = db_.row(kSelectRoom + "WHERE r.id = ?", {id});
   if (!row) return std::nullopt;
-  return readRoom(*row);
+  return read_room(*row);
 }
 
-bool EmergencyRoomRepository::belongsTo(std::int64_t roomId, std::int64_t organizationId) {
+bool EmergencyRoomRepository::belongs_to(std::int64_t room_id, std::int64_t organization_id) {
   return db_.count("SELECT count(*) FROM emergency_rooms WHERE id = ? AND organization_id = ?",
-                   {roomId, organizationId}) > 0;
+                   {room_id, organization_id}) > 0;
 }
 
-domain::Page<domain::EmergencyRoom> EmergencyRoomRepository::pageByUserName(
-    std::int64_t organizationId, const std::optional<std::string>& userName,
-    const domain::PageRequest& request) {
+model::Page<model::EmergencyRoom> EmergencyRoomRepository::page_by_user_name(
+    std::int64_t organization_id, const std::optional<std::string>& user_name,
+    const model::PageRequest& request) {
   std::string where = "WHERE r.organization_id = ? ";
-  Params params = {organizationId};
-  if (userName) {
-    where += "AND " + containsCondition(db_, "r.user_name") + " ";
-    params.emplace_back(containsPattern(*userName));
+  Params params = {organization_id};
+  if (user_name) {
+    where += "AND " + contains_condition(db_, "r.user_name") + " ";
+    params.emplace_back(contains_pattern(*user_name));
   }
-  return readPage(db_, "SELECT count(*) FROM emergency_rooms r " + where,
-                  kSelectRoom + where + "ORDER BY r.id LIMIT ? OFFSET ?", params, request,
-                  readRoom);
+  return read_page(db_, "SELECT count(*) FROM emergency_rooms r " + where,
+                   kSelectRoom + where + "ORDER BY r.id LIMIT ? OFFSET ?", params, request,
+                   read_room);
 }
 
-domain::Page<domain::EmergencyRoom> EmergencyRoomRepository::page(
-    std::int64_t organizationId, const domain::RoomFilters& filters,
-    const domain::PageRequest& request) {
+model::Page<model::EmergencyRoom> EmergencyRoomRepository::page(std::int64_t organization_id,
+                                                                const model::RoomFilters& filters,
+                                                                const model::PageRequest& request) {
   std::string where = "WHERE r.organization_id = ? ";
-  Params params = {organizationId};
-  if (filters.hospitalId) {
+  Params params = {organization_id};
+  if (filters.hospital_id) {
     where += "AND r.hospital_id = ? ";
-    params.emplace_back(*filters.hospitalId);
+    params.emplace_back(*filters.hospital_id);
   }
   if (filters.name) {
-    where += "AND (" + containsCondition(db_, "r.user_name") + " OR " +
-             containsCondition(db_, "t.name_en") + " OR " + containsCondition(db_, "t.name_ar") +
+    where += "AND (" + contains_condition(db_, "r.user_name") + " OR " +
+             contains_condition(db_, "t.name_en") + " OR " + contains_condition(db_, "t.name_ar") +
              ") ";
-    for (int i = 0; i < 3; ++i) params.emplace_back(containsPattern(*filters.name));
+    for (int i = 0; i < 3; ++i) params.emplace_back(contains_pattern(*filters.name));
   }
-  return readPage(db_,
-                  "SELECT count(*) FROM emergency_rooms r JOIN emergency_room_types t "
-                  "ON t.id = r.standard_type_id " +
-                      where,
-                  kSelectRoom + where + "ORDER BY r.id LIMIT ? OFFSET ?", params, request,
-                  readRoom);
+  return read_page(db_,
+                   "SELECT count(*) FROM emergency_rooms r JOIN emergency_room_types t "
+                   "ON t.id = r.standard_type_id " +
+                       where,
+                   kSelectRoom + where + "ORDER BY r.id LIMIT ? OFFSET ?", params, request,
+                   read_room);
 }
 
-std::vector<domain::EmergencyRoom> EmergencyRoomRepository::ofHospital(std::int64_t organizationId,
-                                                                       std::int64_t hospitalId) {
-  return readRooms(db_,
-                   kSelectRoom + "WHERE r.hospital_id = ? AND r.organization_id = ? ORDER BY r.id",
-                   {hospitalId, organizationId});
+std::vector<model::EmergencyRoom> EmergencyRoomRepository::of_hospital(std::int64_t organization_id,
+                                                                       std::int64_t hospital_id) {
+  return read_rooms(db_,
+                    kSelectRoom + "WHERE r.hospital_id = ? AND r.organization_id = ? ORDER BY r.id",
+                    {hospital_id, organization_id});
 }
 
-std::vector<domain::EmergencyRoom> EmergencyRoomRepository::ofOrganization(
-    std::int64_t organizationId) {
-  return readRooms(db_, kSelectRoom + "WHERE r.organization_id = ?", {organizationId});
+std::vector<model::EmergencyRoom> EmergencyRoomRepository::of_organization(
+    std::int64_t organization_id) {
+  return read_rooms(db_, kSelectRoom + "WHERE r.organization_id = ?", {organization_id});
 }
 
-std::vector<std::int64_t> EmergencyRoomRepository::idsOf(std::int64_t organizationId) {
+std::vector<std::int64_t> EmergencyRoomRepository::ids_of(std::int64_t organization_id) {
   std::vector<std::int64_t> ids;
-  for (const auto& row :
-       db_.rows("SELECT id AS id FROM emergency_rooms WHERE organization_id = ?", {organizationId}))
+  for (const auto& row : db_.rows("SELECT id AS id FROM emergency_rooms WHERE organization_id = ?",
+                                  {organization_id}))
     ids.push_back(row.integer("id"));
   return ids;
 }
 
-std::int64_t EmergencyRoomRepository::countOf(std::int64_t organizationId) {
+std::int64_t EmergencyRoomRepository::count_of(std::int64_t organization_id) {
   return db_.count("SELECT count(*) FROM emergency_rooms WHERE organization_id = ?",
-                   {organizationId});
+                   {organization_id});
 }
 
 std::int64_t EmergencyRoomRepository::create(const NewEmergencyRoomRow& room) {
   db_.run(
       "INSERT INTO emergency_rooms (organization_id, hospital_id, standard_type_id, user_name, "
       "password_hash, latitude, longitude, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-      {room.organizationId, room.hospitalId, room.standardTypeId, room.userName, room.passwordHash,
-       room.latitude, room.longitude, room.createdAt});
-  return db_.lastInsertId();
+      {room.organization_id, room.hospital_id, room.standard_type_id, room.user_name,
+       room.password_hash, room.latitude, room.longitude, room.created_at});
+  return db_.last_insert_id();
 }
 
-void EmergencyRoomRepository::update(std::int64_t id, const domain::EmergencyRoomChanges& changes) {
+void EmergencyRoomRepository::update(std::int64_t id, const model::EmergencyRoomChanges& changes) {
   ColumnUpdate("emergency_rooms", {"standard_type_id", "hospital_id", "latitude", "longitude"})
-      .setIfPresent("standard_type_id", changes.standardTypeId)
-      .setIfPresent("hospital_id", changes.hospitalId)
-      .setIfPresent("latitude", changes.latitude)
-      .setIfPresent("longitude", changes.longitude)
+      .set_if_present("standard_type_id", changes.standard_type_id)
+      .set_if_present("hospital_id", changes.hospital_id)
+      .set_if_present("latitude", changes.latitude)
+      .set_if_present("longitude", changes.longitude)
       .apply(db_, id);
 }
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "domain/records.hpp"
+#include "model/records.hpp"
 #include "storage/database.hpp"
 
 namespace tekrin::storage {
@@ -15,12 +15,12 @@ class LookupRepository {
  public:
   explicit LookupRepository(Connection& db) : db_(db) {}
 
-  std::vector<domain::Hospital> hospitalsOf(std::int64_t organizationId);
-  bool hospitalBelongsTo(std::int64_t hospitalId, std::int64_t organizationId);
-  std::vector<domain::EmergencyRoomType> emergencyRoomTypes();
-  bool emergencyRoomTypeExists(std::int64_t typeId);
+  std::vector<model::Hospital> hospitals_of(std::int64_t organization_id);
+  bool hospital_belongs_to(std::int64_t hospital_id, std::int64_t organization_id);
+  std::vector<model::EmergencyRoomType> emergency_room_types();
+  bool emergency_room_type_exists(std::int64_t type_id);
   // How many days one period of the plan lasts; nothing for an unknown plan.
-  std::optional<std::int64_t> planDurationDays(std::int64_t planId);
+  std::optional<std::int64_t> plan_duration_days(std::int64_t plan_id);
 
  private:
   Connection& db_;

@@ -14,21 +14,21 @@ const std::string kSelectOrganization =
     "o.subscription_expires_at AS subscription_expires_at, o.created_at AS created_at "
     "FROM organizations o LEFT JOIN subscription_plans p ON p.id = o.subscription_plan_id ";
 
-domain::Organization readOrganization(const Row& row) {
-  domain::Organization organization;
+model::Organization read_organization(const Row& row) {
+  model::Organization organization;
   organization.id = row.integer("id");
-  organization.userName = row.text("user_name");
+  organization.user_name = row.text("user_name");
   organization.name = names(row, "name_en", "name_ar");
-  organization.email = row.optionalText("email");
-  organization.phone = row.optionalText("phone");
-  organization.subscriptionPlanId = row.optionalInteger("subscription_plan_id");
-  if (organization.subscriptionPlanId && !row.isNull("plan_name_en")) {
-    organization.subscriptionPlan = domain::SubscriptionPlan{
-        *organization.subscriptionPlanId, names(row, "plan_name_en", "plan_name_ar"),
+  organization.email = row.optional_text("email");
+  organization.phone = row.optional_text("phone");
+  organization.subscription_plan_id = row.optional_integer("subscription_plan_id");
+  if (organization.subscription_plan_id && !row.is_null("plan_name_en")) {
+    organization.subscription_plan = model::SubscriptionPlan{
+        *organization.subscription_plan_id, names(row, "plan_name_en", "plan_name_ar"),
         row.integer("max_emergency_rooms")};
   }
-  organization.subscriptionExpiresAt = row.optionalInteger("subscription_expires_at");
-  organization.createdAt = row.integer("created_at");
+  organization.subscription_expires_at = row.optional_integer("subscription_expires_at");
+  organization.created_at = row.integer("created_at");
   return organization;
 }
 
@@ -38,47 +38,47 @@ Value optional(const std::optional<std::string>& value) {
 
 }  // namespace
 
-std::optional<domain::Organization> OrganizationRepository::find(std::int64_t id) {
+std::optional<model::Organization> OrganizationRepository::find(std::int64_t id) {
   auto row = db_.row(kSelectOrganization + "WHERE o.id = ?", {id});
   if (!row) return std::nullopt;
-  return readOrganization(*row);
+  return read_organization(*row);
 }
 
-domain::Page<domain::Organization> OrganizationRepository::page(
-    std::int64_t id, const domain::OrganizationFilters& filters, std::int64_t now,
-    const domain::PageRequest& request) {
+model::Page<model::Organization> OrganizationRepository::page(
+    std::int64_t id, const model::OrganizationFilters& filters, std::int64_t now,
+    const model::PageRequest& request) {
   std::string where = "WHERE o.id = ? ";
   Params params = {id};
   if (filters.name) {
-    where += "AND (" + containsCondition(db_, "o.name_en") + " OR " +
-             containsCondition(db_, "o.name_ar") + ") ";
-    const Value pattern = containsPattern(*filters.name);
+    where += "AND (" + contains_condition(db_, "o.name_en") + " OR " +
+             contains_condition(db_, "o.name_ar") + ") ";
+    const Value pattern = contains_pattern(*filters.name);
     params.insert(params.end(), {pattern, pattern});
   }
-  if (filters.subscriptionPlanId) {
+  if (filters.subscription_plan_id) {
     where += "AND o.subscription_plan_id = ? ";
-    params.emplace_back(*filters.subscriptionPlanId);
+    params.emplace_back(*filters.subscription_plan_id);
   }
-  if (filters.hasSubscription) {
-    where += *filters.hasSubscription
+  if (filters.has_subscription) {
+    where += *filters.has_subscription
                  ? "AND o.subscription_expires_at > ? "
                  : "AND (o.subscription_expires_at IS NULL OR o.subscription_expires_at <= ?) ";
     params.emplace_back(now);
   }
-  return readPage(db_, "SELECT count(*) FROM organizations o " + where,
-                  kSelectOrganization + where + "ORDER BY o.id LIMIT ? OFFSET ?", params, request,
-                  readOrganization);
+  return read_page(db_, "SELECT count(*) FROM organizations o " + where,
+                   kSelectOrganization + where + "ORDER BY o.id LIMIT ? OFFSET ?", params, request,
+                   read_organization);
 }
 
-std::vector<domain::Organization> OrganizationRepository::expiringBetween(std::int64_t id,
+std::vector<model::Organization> OrganizationRepository::expiring_between(std::int64_t id,
                                                                           std::int64_t from,
                                                                           std::int64_t until) {
-  std::vector<domain::Organization> found;
+  std::vector<model::Organization> found;
   for (const auto& row :
        db_.rows(kSelectOrganization + "WHERE o.id = ? AND o.subscription_expires_at > ? "
                                       "AND o.subscription_expires_at <= ?",
                 {id, from, until})) {
-    found.push_back(readOrganization(row));
+    found.push_back(read_organization(row));
   }
   return found;
 }
@@ -88,27 +88,27 @@ std::int64_t OrganizationRepository::create(const NewOrganizationRow& organizati
       "INSERT INTO organizations (user_name, password_hash, name_en, name_ar, email, phone, "
       "subscription_plan_id, subscription_expires_at, created_at) "
       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-      {organization.userName, organization.passwordHash, organization.name.english,
+      {organization.user_name, organization.password_hash, organization.name.english,
        organization.name.arabic, optional(organization.email), optional(organization.phone),
-       organization.subscriptionPlanId, organization.subscriptionExpiresAt,
-       organization.createdAt});
-  return db_.lastInsertId();
+       organization.subscription_plan_id, organization.subscription_expires_at,
+       organization.created_at});
+  return db_.last_insert_id();
 }
 
-void OrganizationRepository::update(std::int64_t id, const domain::OrganizationChanges& changes) {
+void OrganizationRepository::update(std::int64_t id, const model::OrganizationChanges& changes) {
   ColumnUpdate("organizations", {"name_en", "name_ar", "email", "phone"})
-      .setIfPresent("name_en", changes.name)
-      .setIfPresent("name_ar", changes.arabicName)
-      .setIfPresent("email", changes.email)
-      .setIfPresent("phone", changes.phone)
+      .set_if_present("name_en", changes.name)
+      .set_if_present("name_ar", changes.arabic_name)
+      .set_if_present("email", changes.email)
+      .set_if_present("phone", changes.phone)
       .apply(db_, id);
 }
 
-void OrganizationRepository::setSubscription(std::int64_t id, std::int64_t planId,
-                                             std::int64_t expiresAt) {
+void OrganizationRepository::set_subscription(std::int64_t id, std::int64_t plan_id,
+                                              std::int64_t expires_at) {
   ColumnUpdate("organizations", {"subscription_plan_id", "subscription_expires_at"})
-      .set("subscription_plan_id", planId)
-      .set("subscription_expires_at", expiresAt)
+      .set("subscription_plan_id", plan_id)
+      .set("subscription_expires_at", expires_at)
       .apply(db_, id);
 }
 
@@ -116,7 +116,7 @@ void OrganizationRepository::remove(std::int64_t id) {
   db_.run("DELETE FROM organizations WHERE id = ?", {id});
 }
 
-std::int64_t OrganizationRepository::emergencyRoomLimit(std::int64_t id) {
+std::int64_t OrganizationRepository::emergency_room_limit(std::int64_t id) {
   auto row = db_.row(
       "SELECT p.max_emergency_rooms AS max_emergency_rooms FROM organizations o "
       "JOIN subscription_plans p ON p.id = o.subscription_plan_id WHERE o.id = ?",
@@ -124,7 +124,7 @@ std::int64_t OrganizationRepository::emergencyRoomLimit(std::int64_t id) {
   return row ? row->integer("max_emergency_rooms") : 0;
 }
 
-std::optional<domain::SubscriptionStatus> OrganizationRepository::subscription(std::int64_t id) {
+std::optional<model::SubscriptionStatus> OrganizationRepository::subscription(std::int64_t id) {
   auto row = db_.row(
       "SELECT o.subscription_plan_id AS subscription_plan_id, "
       "p.max_emergency_rooms AS max_emergency_rooms, "
@@ -134,12 +134,12 @@ std::optional<domain::SubscriptionStatus> OrganizationRepository::subscription(s
       "WHERE o.id = ?",
       {id});
   if (!row) return std::nullopt;
-  domain::SubscriptionStatus status;
-  status.organizationId = id;
-  status.subscriptionPlanId = row->optionalInteger("subscription_plan_id");
-  status.maxEmergencyRooms = row->optionalInteger("max_emergency_rooms").value_or(0);
-  status.emergencyRoomCount = row->integer("room_count");
-  status.expiresAt = row->optionalInteger("subscription_expires_at");
+  model::SubscriptionStatus status;
+  status.organization_id = id;
+  status.subscription_plan_id = row->optional_integer("subscription_plan_id");
+  status.max_emergency_rooms = row->optional_integer("max_emergency_rooms").value_or(0);
+  status.emergency_room_count = row->integer("room_count");
+  status.expires_at = row->optional_integer("subscription_expires_at");
   return status;
 }
 

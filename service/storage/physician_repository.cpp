@@ -13,51 +13,51 @@ const std::string kSelectPhysician =
     "ph.created_at AS created_at "
     "FROM physicians ph LEFT JOIN hospitals h ON h.id = ph.hospital_id ";
 
-domain::Physician readPhysician(const Row& row) {
-  domain::Physician physician;
+model::Physician read_physician(const Row& row) {
+  model::Physician physician;
   physician.id = row.integer("id");
-  physician.drName = row.text("dr_name");
-  physician.specialtyName = row.text("specialty_name");
-  physician.hospitalId = row.optionalInteger("hospital_id");
-  physician.hospital = hospitalReference(row, "hospital_id");
-  physician.emergencyRoomId = row.integer("emergency_room_id");
-  physician.createdAt = row.integer("created_at");
+  physician.dr_name = row.text("dr_name");
+  physician.specialty_name = row.text("specialty_name");
+  physician.hospital_id = row.optional_integer("hospital_id");
+  physician.hospital = hospital_reference(row, "hospital_id");
+  physician.emergency_room_id = row.integer("emergency_room_id");
+  physician.created_at = row.integer("created_at");
   return physician;
 }
 
 }  // namespace
 
-std::optional<domain::Physician> PhysicianRepository::find(std::int64_t id) {
+std::optional<model::Physician> PhysicianRepository::find(std::int64_t id) {
   auto row =
       db_.row(kSelectPhysician + "WHERE ph.id = ? AND ph.emergency_room_id = ?", {id, roomId_});
   if (!row) return std::nullopt;
-  return readPhysician(*row);
+  return read_physician(*row);
 }
 
-domain::Page<domain::Physician> PhysicianRepository::page(const domain::PhysicianFilters& filters,
-                                                          const domain::PageRequest& request) {
+model::Page<model::Physician> PhysicianRepository::page(const model::PhysicianFilters& filters,
+                                                        const model::PageRequest& request) {
   std::string where = "WHERE ph.emergency_room_id = ? ";
   Params params = {roomId_};
-  if (filters.hospitalId) {
+  if (filters.hospital_id) {
     where += "AND ph.hospital_id = ? ";
-    params.emplace_back(*filters.hospitalId);
+    params.emplace_back(*filters.hospital_id);
   }
-  if (filters.drName) {
-    where += "AND " + containsCondition(db_, "ph.dr_name") + " ";
-    params.emplace_back(containsPattern(*filters.drName));
+  if (filters.dr_name) {
+    where += "AND " + contains_condition(db_, "ph.dr_name") + " ";
+    params.emplace_back(contains_pattern(*filters.dr_name));
   }
-  if (filters.specialtyName) {
-    where += "AND " + containsCondition(db_, "ph.specialty_name") + " ";
-    params.emplace_back(containsPattern(*filters.specialtyName));
+  if (filters.specialty_name) {
+    where += "AND " + contains_condition(db_, "ph.specialty_name") + " ";
+    params.emplace_back(contains_pattern(*filters.specialty_name));
   }
-  return readPage(
+  return read_page(
       db_, "SELECT count(*) FROM physicians ph " + where,
       kSelectPhysician + where + "ORDER BY ph.created_at DESC, ph.id DESC LIMIT ? OFFSET ?", params,
-      request, readPhysician);
+      request, read_physician);
 }
 
-std::vector<domain::PhysicianName> PhysicianRepository::names() {
-  std::vector<domain::PhysicianName> names;
+std::vector<model::PhysicianName> PhysicianRepository::names() {
+  std::vector<model::PhysicianName> names;
   for (const auto& row :
        db_.rows("SELECT id AS id, dr_name AS dr_name, specialty_name AS specialty_name "
                 "FROM physicians WHERE emergency_room_id = ? ORDER BY dr_name, id",
@@ -71,17 +71,17 @@ std::int64_t PhysicianRepository::create(const NewPhysicianRow& physician) {
   db_.run(
       "INSERT INTO physicians (emergency_room_id, hospital_id, dr_name, specialty_name, "
       "created_at) VALUES (?, ?, ?, ?, ?)",
-      {physician.emergencyRoomId,
-       physician.hospitalId ? Value(*physician.hospitalId) : Value(nullptr), physician.drName,
-       physician.specialtyName, physician.createdAt});
-  return db_.lastInsertId();
+      {physician.emergency_room_id,
+       physician.hospital_id ? Value(*physician.hospital_id) : Value(nullptr), physician.dr_name,
+       physician.specialty_name, physician.created_at});
+  return db_.last_insert_id();
 }
 
-void PhysicianRepository::update(std::int64_t id, const domain::PhysicianInput& changes) {
+void PhysicianRepository::update(std::int64_t id, const model::PhysicianInput& changes) {
   ColumnUpdate("physicians", {"hospital_id", "dr_name", "specialty_name"})
-      .setIfPresent("hospital_id", changes.hospitalId)
-      .setIfPresent("dr_name", changes.drName)
-      .setIfPresent("specialty_name", changes.specialtyName)
+      .set_if_present("hospital_id", changes.hospital_id)
+      .set_if_present("dr_name", changes.dr_name)
+      .set_if_present("specialty_name", changes.specialty_name)
       .apply(db_, id);
 }
 
@@ -90,7 +90,7 @@ bool PhysicianRepository::remove(std::int64_t id) {
          0;
 }
 
-std::int64_t PhysicianRepository::addedBetween(std::int64_t from, std::int64_t before) {
+std::int64_t PhysicianRepository::added_between(std::int64_t from, std::int64_t before) {
   return db_.count(
       "SELECT count(*) FROM physicians WHERE emergency_room_id = ? AND created_at >= ? "
       "AND created_at < ?",

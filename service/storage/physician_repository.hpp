@@ -5,36 +5,36 @@
 #include <string>
 #include <vector>
 
-#include "domain/inputs.hpp"
-#include "domain/paging.hpp"
-#include "domain/records.hpp"
+#include "model/inputs.hpp"
+#include "model/paging.hpp"
+#include "model/records.hpp"
 #include "storage/database.hpp"
 
 namespace tekrin::storage {
 
 struct NewPhysicianRow {
-  std::int64_t emergencyRoomId = 0;
-  std::optional<std::int64_t> hospitalId;
-  std::string drName;
-  std::string specialtyName;
-  std::int64_t createdAt = 0;
+  std::int64_t emergency_room_id = 0;
+  std::optional<std::int64_t> hospital_id;
+  std::string dr_name;
+  std::string specialty_name;
+  std::int64_t created_at = 0;
 };
 
 // The physicians of one emergency room; every read is limited to that room.
 class PhysicianRepository {
  public:
-  PhysicianRepository(Connection& db, std::int64_t roomId) : db_(db), roomId_(roomId) {}
+  PhysicianRepository(Connection& db, std::int64_t room_id) : db_(db), roomId_(room_id) {}
 
-  std::optional<domain::Physician> find(std::int64_t id);
-  domain::Page<domain::Physician> page(const domain::PhysicianFilters& filters,
-                                       const domain::PageRequest& request);
-  std::vector<domain::PhysicianName> names();
+  std::optional<model::Physician> find(std::int64_t id);
+  model::Page<model::Physician> page(const model::PhysicianFilters& filters,
+                                     const model::PageRequest& request);
+  std::vector<model::PhysicianName> names();
   std::int64_t create(const NewPhysicianRow& physician);
-  void update(std::int64_t id, const domain::PhysicianInput& changes);
+  void update(std::int64_t id, const model::PhysicianInput& changes);
   // False when the room has no physician with this id.
   bool remove(std::int64_t id);
   // Physicians added in [from, before).
-  std::int64_t addedBetween(std::int64_t from, std::int64_t before);
+  std::int64_t added_between(std::int64_t from, std::int64_t before);
 
  private:
   Connection& db_;

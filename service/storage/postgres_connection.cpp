@@ -31,7 +31,7 @@ std::string trimmed(std::string text) {
   return text;
 }
 
-std::string textOf(const Value& value) {
+std::string text_of(const Value& value) {
   if (auto n = std::get_if<std::int64_t>(&value)) return std::to_string(*n);
   if (auto d = std::get_if<double>(&value)) {
     char buffer[32];
@@ -41,7 +41,7 @@ std::string textOf(const Value& value) {
   return std::get<std::string>(value);
 }
 
-Value valueOf(const char* text, int length, Oid type) {
+Value value_of(const char* text, int length, Oid type) {
   switch (type) {
     case kBooleanType:
       return std::int64_t{text[0] == 't' ? 1 : 0};
@@ -126,7 +126,7 @@ std::string PostgresConnection::describe(const std::string& uri) {
   return text;
 }
 
-std::string PostgresConnection::numberPlaceholders(const std::string& sql) {
+std::string PostgresConnection::number_placeholders(const std::string& sql) {
   std::string numbered;
   numbered.reserve(sql.size() + 16);
   bool quoted = false;
@@ -146,7 +146,7 @@ bool PostgresConnection::usable() const {
   return connection_ && PQstatus(connection_) == CONNECTION_OK;
 }
 
-bool PostgresConnection::stillOpen() {
+bool PostgresConnection::still_open() {
   // Reads what the server sent while the connection sat idle, without
   // waiting; a server that went away leaves the connection bad.
   return usable() && PQconsumeInput(connection_) == 1 && usable();
@@ -184,7 +184,7 @@ PGresult* PostgresConnection::execute(const std::string& sql, const Params& para
   if (found == statements_.end()) {
     const std::string name = "s" + std::to_string(statements_.size());
     PGresult* prepared =
-        PQprepare(connection_, name.c_str(), numberPlaceholders(sql).c_str(), 0, nullptr);
+        PQprepare(connection_, name.c_str(), number_placeholders(sql).c_str(), 0, nullptr);
     if (PQresultStatus(prepared) != PGRES_COMMAND_OK) fail(prepared, "prepare");
     PQclear(prepared);
     found = statements_.emplace(sql, Prepared{name, nullptr}).first;
@@ -193,7 +193,7 @@ PGresult* PostgresConnection::execute(const std::string& sql, const Params& para
   std::vector<const char*> values(params.size(), nullptr);
   for (std::size_t i = 0; i < params.size(); ++i) {
     if (std::holds_alternative<std::nullptr_t>(params[i])) continue;
-    texts[i] = textOf(params[i]);
+    texts[i] = text_of(params[i]);
     values[i] = texts[i].c_str();
   }
   PGresult* result =
@@ -237,7 +237,7 @@ std::vector<Row> PostgresConnection::rows(const std::string& sql, const Params& 
         values.emplace_back(nullptr);
       } else {
         values.push_back(
-            valueOf(PQgetvalue(result, r, c), PQgetlength(result, r, c), PQftype(result, c)));
+            value_of(PQgetvalue(result, r, c), PQgetlength(result, r, c), PQftype(result, c)));
       }
     }
     found.emplace_back(columns, std::move(values));
@@ -249,20 +249,20 @@ std::int64_t PostgresConnection::count(const std::string& sql, const Params& par
   ResultGuard guard{execute(sql, params)};
   if (PQnfields(guard.result) != 1) throw StorageError("count needs a query of one column");
   if (PQntuples(guard.result) == 0 || PQgetisnull(guard.result, 0, 0)) return 0;
-  const auto value = valueOf(PQgetvalue(guard.result, 0, 0), PQgetlength(guard.result, 0, 0),
-                             PQftype(guard.result, 0));
+  const auto value = value_of(PQgetvalue(guard.result, 0, 0), PQgetlength(guard.result, 0, 0),
+                              PQftype(guard.result, 0));
   if (auto n = std::get_if<std::int64_t>(&value)) return *n;
   if (auto d = std::get_if<double>(&value)) return static_cast<std::int64_t>(*d);
   return 0;
 }
 
-std::int64_t PostgresConnection::lastInsertId() { return count("SELECT lastval()"); }
+std::int64_t PostgresConnection::last_insert_id() { return count("SELECT lastval()"); }
 
-bool PostgresConnection::tryHoldLock(std::int64_t key) {
+bool PostgresConnection::try_hold_lock(std::int64_t key) {
   return count("SELECT CASE WHEN pg_try_advisory_lock(?) THEN 1 ELSE 0 END", {key}) == 1;
 }
 
-void PostgresConnection::beginWrite() {
+void PostgresConnection::begin_write() {
   exec("BEGIN");
   try {
     run("SELECT pg_advisory_xact_lock(?)", {kWriteLock});

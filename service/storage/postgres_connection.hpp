@@ -23,21 +23,21 @@ class PostgresConnection : public Connection {
   // The user, host, port and database a URI names, without its password.
   static std::string describe(const std::string& uri);
   // "?" outside quoted text becomes $1, $2, … in order.
-  static std::string numberPlaceholders(const std::string& sql);
+  static std::string number_placeholders(const std::string& sql);
 
   Engine engine() const override { return Engine::Postgresql; }
   void exec(const std::string& sql) override;
   std::int64_t run(const std::string& sql, const Params& params = {}) override;
   std::vector<Row> rows(const std::string& sql, const Params& params = {}) override;
   std::int64_t count(const std::string& sql, const Params& params = {}) override;
-  std::int64_t lastInsertId() override;
-  const char* likeIgnoringCase() const override { return "ILIKE"; }
-  bool tryHoldLock(std::int64_t key) override;
+  std::int64_t last_insert_id() override;
+  const char* like_ignoring_case() const override { return "ILIKE"; }
+  bool try_hold_lock(std::int64_t key) override;
   bool usable() const override;
-  bool stillOpen() override;
+  bool still_open() override;
 
  protected:
-  void beginWrite() override;
+  void begin_write() override;
 
  private:
   struct Prepared {

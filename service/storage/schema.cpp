@@ -4,19 +4,20 @@ namespace tekrin::storage {
 
 void migrate(Connection& connection) {
   if (connection.engine() == Engine::Postgresql) {
-    migratePostgresql(connection);
+    migrate_postgresql(connection);
   } else {
-    migrateSqlite(connection);
+    migrate_sqlite(connection);
   }
 }
 
-int latestSchemaVersion(Engine engine) {
-  return engine == Engine::Postgresql ? latestPostgresqlSchemaVersion()
-                                      : latestSqliteSchemaVersion();
+int latest_schema_version(Engine engine) {
+  return engine == Engine::Postgresql ? latest_postgresql_schema_version()
+                                      : latest_sqlite_schema_version();
 }
 
-int storedSchemaVersion(Connection& connection) {
-  if (connection.engine() == Engine::Postgresql) return storedPostgresqlSchemaVersion(connection);
+int stored_schema_version(Connection& connection) {
+  if (connection.engine() == Engine::Postgresql)
+    return stored_postgresql_schema_version(connection);
   return static_cast<int>(connection.count("PRAGMA user_version"));
 }
 

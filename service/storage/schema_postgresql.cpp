@@ -174,26 +174,26 @@ constexpr std::int64_t kMigrationLock = 0x74656b726d6967;  // "tekrmig"
 
 }  // namespace
 
-int latestPostgresqlSchemaVersion() { return static_cast<int>(kPostgresqlMigrations.size()); }
+int latest_postgresql_schema_version() { return static_cast<int>(kPostgresqlMigrations.size()); }
 
-int storedPostgresqlSchemaVersion(Connection& connection) {
+int stored_postgresql_schema_version(Connection& connection) {
   connection.exec("CREATE TABLE IF NOT EXISTS schema_version (version bigint NOT NULL)");
   return static_cast<int>(connection.count("SELECT coalesce(max(version), 0) FROM schema_version"));
 }
 
-void migratePostgresql(Connection& connection) {
+void migrate_postgresql(Connection& connection) {
   connection.exec("SET client_min_messages = warning");
   connection.exec("BEGIN");
   try {
     connection.run("SELECT pg_advisory_xact_lock(?)", {kMigrationLock});
-    const int current = storedPostgresqlSchemaVersion(connection);
-    if (current > latestPostgresqlSchemaVersion()) {
+    const int current = stored_postgresql_schema_version(connection);
+    if (current > latest_postgresql_schema_version()) {
       throw StorageError("the database was written by a newer tekrin-service (schema version " +
                          std::to_string(current) + ")");
     }
     // PostgreSQL changes its schema inside a transaction, so all steps land
     // together or none does.
-    for (int version = current; version < latestPostgresqlSchemaVersion(); ++version) {
+    for (int version = current; version < latest_postgresql_schema_version(); ++version) {
       connection.exec(kPostgresqlMigrations[static_cast<std::size_t>(version)]);
       connection.run("INSERT INTO schema_version VALUES (?)", {std::int64_t{version + 1}});
     }

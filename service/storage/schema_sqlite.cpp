@@ -165,15 +165,15 @@ CREATE INDEX failed_attempts_by_key ON failed_attempts(attempt_key, failed_at);
 
 }  // namespace
 
-int latestSqliteSchemaVersion() { return static_cast<int>(kSqliteMigrations.size()); }
+int latest_sqlite_schema_version() { return static_cast<int>(kSqliteMigrations.size()); }
 
-void migrateSqlite(Connection& connection) {
+void migrate_sqlite(Connection& connection) {
   const auto current = static_cast<int>(connection.count("PRAGMA user_version"));
-  if (current > latestSqliteSchemaVersion()) {
+  if (current > latest_sqlite_schema_version()) {
     throw StorageError("the database was written by a newer tekrin-service (schema version " +
                        std::to_string(current) + ")");
   }
-  for (int version = current; version < latestSqliteSchemaVersion(); ++version) {
+  for (int version = current; version < latest_sqlite_schema_version(); ++version) {
     Transaction transaction(connection);
     connection.exec(kSqliteMigrations[static_cast<std::size_t>(version)]);
     connection.exec("PRAGMA user_version = " + std::to_string(version + 1));

@@ -135,8 +135,8 @@ std::int64_t SqliteConnection::count(const std::string& sql, const Params& param
   return value;
 }
 
-std::int64_t SqliteConnection::lastInsertId() { return sqlite3_last_insert_rowid(db_); }
+std::int64_t SqliteConnection::last_insert_id() { return sqlite3_last_insert_rowid(db_); }
 
-void SqliteConnection::beginWrite() { exec("BEGIN IMMEDIATE"); }
+void SqliteConnection::begin_write() { exec("BEGIN IMMEDIATE"); }
 
 }  // namespace tekrin::storage

@@ -23,14 +23,14 @@ class SqliteConnection : public Connection {
   std::int64_t run(const std::string& sql, const Params& params = {}) override;
   std::vector<Row> rows(const std::string& sql, const Params& params = {}) override;
   std::int64_t count(const std::string& sql, const Params& params = {}) override;
-  std::int64_t lastInsertId() override;
+  std::int64_t last_insert_id() override;
   // SQLite's LIKE already ignores the case of ASCII letters.
-  const char* likeIgnoringCase() const override { return "LIKE"; }
+  const char* like_ignoring_case() const override { return "LIKE"; }
   // One process serves a file, so it always has the lock.
-  bool tryHoldLock(std::int64_t) override { return true; }
+  bool try_hold_lock(std::int64_t) override { return true; }
 
  protected:
-  void beginWrite() override;
+  void begin_write() override;
 
  private:
   struct Prepared {

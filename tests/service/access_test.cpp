@@ -8,7 +8,7 @@ namespace {
 // a physician and a case.
 class Access : public ServiceTest {
  protected:
-  void adjust(http::ServerOptions& options) override { options.settings.openRegistration = true; }
+  void adjust(ServerOptions& options) override { options.settings.open_registration = true; }
 
   void SetUp() override {
     ServiceTest::SetUp();
@@ -24,9 +24,9 @@ class Access : public ServiceTest {
           "INSERT INTO hospitals (organization_id, name_en, name_ar) VALUES (?, 'B Hospital', "
           "'مستشفى ب')",
           {organizationB_});
-      hospitalB_ = db->lastInsertId();
+      hospitalB_ = db->last_insert_id();
     }
-    tokenB_ = client_->signIn(kOrganization, "org-b", "org-b-password")["accessToken"];
+    tokenB_ = client_->sign_in(kOrganization, "org-b", "org-b-password")["accessToken"];
     auto room = client_->post(kOrganization + "/emergency-rooms",
                               {{"standardTypeId", 1},
                                {"userName", "er-b"},
@@ -39,9 +39,9 @@ class Access : public ServiceTest {
     ASSERT_EQ(room.status, 201) << room.body.dump();
     roomB_ = room.body["data"]["id"];
 
-    tokenA_ = organizationToken();
-    tokenX_ = emergencyRoomToken("er-central");
-    tokenY_ = emergencyRoomToken("er-north");
+    tokenA_ = organization_token();
+    tokenX_ = emergency_room_token("er-central");
+    tokenY_ = emergency_room_token("er-north");
     auto physician = client_->post(
         kEmergencyRoom + "/physicians",
         {{"drName", "Dr. Y"}, {"specialtyName", "Emergency"}, {"hospitalId", 1}}, tokenY_);
@@ -59,7 +59,7 @@ class Access : public ServiceTest {
                               "SELECT id, status, specialist_id FROM emergency_cases ORDER BY id",
                               "SELECT id, name_en FROM organizations ORDER BY id",
                               "SELECT id, name_en FROM hospitals ORDER BY id"}) {
-      text += rowsText(*db, query);
+      text += rows_text(*db, query);
     }
     return text;
   }
@@ -118,7 +118,7 @@ TEST_F(Access, OrganizationCannotReachAnotherOrganizationsRecords) {
     SCOPED_TRACE(refusal.method + " " + refusal.path);
     auto answer = client_->send(refusal.method, refusal.path,
                                 refusal.body.is_null() ? "" : refusal.body.dump(), tokenA_);
-    expectFailure(answer, 404, "NOT_FOUND");
+    expect_failure(answer, 404, "NOT_FOUND");
   }
   EXPECT_EQ(snapshot(), before);
 
@@ -139,15 +139,15 @@ TEST_F(Access, OrganizationCannotReachAnotherOrganizationsRecords) {
 TEST_F(Access, EmergencyRoomCannotReachAnotherRoomsPhysiciansOrCases) {
   const auto before = snapshot();
   const std::string physician = std::to_string(physicianY_);
-  const std::string emergencyCase = std::to_string(caseY_);
-  auto ownCases = client_->get(kEmergencyRoom + "/emergency-cases?limit=1", tokenX_);
-  const std::string ownCase = std::to_string(ownCases.body["data"][0]["id"].get<int>());
+  const std::string emergency_case = std::to_string(caseY_);
+  auto own_cases = client_->get(kEmergencyRoom + "/emergency-cases?limit=1", tokenX_);
+  const std::string own_case = std::to_string(own_cases.body["data"][0]["id"].get<int>());
   const Refusal refusals[] = {
       {"PATCH", kEmergencyRoom + "/physicians/" + physician, {{"drName", "Taken"}}},
       {"DELETE", kEmergencyRoom + "/physicians/" + physician, nullptr},
-      {"PATCH", kEmergencyRoom + "/emergency-cases/" + emergencyCase, {{"status", "ADMITTED"}}},
-      {"DELETE", kEmergencyRoom + "/emergency-cases/" + emergencyCase, nullptr},
-      {"PATCH", kEmergencyRoom + "/emergency-cases/" + ownCase, {{"specialistId", physicianY_}}},
+      {"PATCH", kEmergencyRoom + "/emergency-cases/" + emergency_case, {{"status", "ADMITTED"}}},
+      {"DELETE", kEmergencyRoom + "/emergency-cases/" + emergency_case, nullptr},
+      {"PATCH", kEmergencyRoom + "/emergency-cases/" + own_case, {{"specialistId", physicianY_}}},
       {"GET", kEmergencyRoom + "/hospital/" + std::to_string(hospitalB_), nullptr},
       {"POST",
        kEmergencyRoom + "/physicians",
@@ -157,7 +157,7 @@ TEST_F(Access, EmergencyRoomCannotReachAnotherRoomsPhysiciansOrCases) {
     SCOPED_TRACE(refusal.method + " " + refusal.path);
     auto answer = client_->send(refusal.method, refusal.path,
                                 refusal.body.is_null() ? "" : refusal.body.dump(), tokenX_);
-    expectFailure(answer, 404, "NOT_FOUND");
+    expect_failure(answer, 404, "NOT_FOUND");
   }
   EXPECT_EQ(snapshot(), before);
 
@@ -184,20 +184,20 @@ TEST_F(Access, TokensOfOneAreaOpenNothingInTheOther) {
       {kOrganization + "/hospitals/names", tokenY_}, {kOrganization + "/profile", tokenX_},
   };
   for (const auto& [path, token] : crossings) {
-    expectFailure(client_->get(path, token), 401, "UNAUTHORIZED");
+    expect_failure(client_->get(path, token), 401, "UNAUTHORIZED");
   }
-  expectFailure(
+  expect_failure(
       client_->send("DELETE", kEmergencyRoom + "/emergency-cases/" + std::to_string(caseY_), "",
                     tokenA_),
       401, "UNAUTHORIZED");
 }
 
 TEST_F(Access, RegistrationIsClosedUnlessOpened) {
-  restartWith([](http::ServerOptions& options) { options.settings.openRegistration = false; });
+  restart_with([](ServerOptions& options) { options.settings.open_registration = false; });
   auto refused =
       client_->post(kOrganization + "/",
                     {{"userName", "org-c"}, {"password", "org-c-password"}, {"name", "Third"}});
-  expectFailure(refused, 403, "REGISTRATION_CLOSED");
+  expect_failure(refused, 403, "REGISTRATION_CLOSED");
 }
 
 TEST_F(Access, PlanLimitRefusesAnotherRoomInTheRequestLanguage) {
@@ -223,12 +223,12 @@ TEST_F(Access, PlanLimitRefusesAnotherRoomInTheRequestLanguage) {
                      {"organizationId", organizationB_}};
   auto english = client_->send("POST", kOrganization + "/emergency-rooms", body.dump(), tokenB_,
                                {{"appLanguage", "en"}});
-  expectFailure(english, 403, "EMERGENCY_ROOM_LIMIT_REACHED");
+  expect_failure(english, 403, "EMERGENCY_ROOM_LIMIT_REACHED");
   EXPECT_EQ(english.body["error"]["message"],
             "The subscription plan allows at most 3 emergency rooms");
   auto arabic = client_->send("POST", kOrganization + "/emergency-rooms", body.dump(), tokenB_,
                               {{"appLanguage", "ar"}});
-  expectFailure(arabic, 403, "EMERGENCY_ROOM_LIMIT_REACHED");
+  expect_failure(arabic, 403, "EMERGENCY_ROOM_LIMIT_REACHED");
   EXPECT_EQ(arabic.body["error"]["message"], "تسمح خطة الاشتراك بحد أقصى 3 من غرف الطوارئ");
 
   // Renewing onto a bigger plan lifts the limit.

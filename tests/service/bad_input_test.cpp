@@ -17,7 +17,7 @@ class BadInput : public ServiceTest {
              "subscription_expires_at FROM organizations ORDER BY id",
              "SELECT count(*) FROM sessions WHERE revoked_at IS NULL",
          }) {
-      text += rowsText(*db, query);
+      text += rows_text(*db, query);
     }
     return text;
   }
@@ -30,9 +30,9 @@ struct WriteCall {
   json valid;  // a body the call accepts, from which each bad body departs
 };
 
-std::string longText(std::size_t characters) { return std::string(characters, 'x'); }
+std::string long_text(std::size_t characters) { return std::string(characters, 'x'); }
 
-std::vector<WriteCall> writeCalls() {
+std::vector<WriteCall> write_calls() {
   return {
       {"POST",
        kOrganization + "/emergency-rooms",
@@ -74,8 +74,8 @@ std::vector<WriteCall> writeCalls() {
 }
 
 TEST_F(BadInput, MalformedOrOversizedBodiesChangeNothing) {
-  const auto organization = organizationToken();
-  const auto room = emergencyRoomToken();
+  const auto organization = organization_token();
+  const auto room = emergency_room_token();
   std::string deep(100000, '[');
   deep += std::string(100000, ']');
   struct Body {
@@ -97,28 +97,28 @@ TEST_F(BadInput, MalformedOrOversizedBodiesChangeNothing) {
        "PAYLOAD_TOO_LARGE"},
   };
   const auto before = snapshot();
-  for (const auto& call : writeCalls()) {
+  for (const auto& call : write_calls()) {
     for (const auto& body : bodies) {
       SCOPED_TRACE(call.method + " " + call.path + " with " + body.name);
       auto answer =
           client_->send(call.method, call.path, body.text, call.organization ? organization : room);
-      expectFailure(answer, body.status, body.code);
+      expect_failure(answer, body.status, body.code);
     }
   }
   EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(BadInput, WrongTypesMissingFieldsAndLongTextsAreRefusedNamingTheField) {
-  const auto organization = organizationToken();
-  const auto room = emergencyRoomToken();
+  const auto organization = organization_token();
+  const auto room = emergency_room_token();
   const auto before = snapshot();
-  for (const auto& call : writeCalls()) {
+  for (const auto& call : write_calls()) {
     for (const auto& [field, value] : call.valid.items()) {
       // Each field in turn: a wrong type, and for texts an overlong value.
       std::vector<json> wrongs = {value.is_string() ? json(12345) : json("12345"),
                                   json::array({value}), json::object()};
       if (value.is_number_integer()) wrongs.push_back(1.5);
-      if (value.is_string()) wrongs.push_back(longText(100000));
+      if (value.is_string()) wrongs.push_back(long_text(100000));
       for (const auto& wrong : wrongs) {
         auto body = call.valid;
         body[field] = wrong;
@@ -126,7 +126,7 @@ TEST_F(BadInput, WrongTypesMissingFieldsAndLongTextsAreRefusedNamingTheField) {
                      wrong.dump().substr(0, 40));
         auto answer = client_->send(call.method, call.path, body.dump(),
                                     call.organization ? organization : room);
-        expectFailure(answer, 400, "VALIDATION_ERROR");
+        expect_failure(answer, 400, "VALIDATION_ERROR");
         EXPECT_NE(answer.body["error"]["message"].get<std::string>().find(field), std::string::npos)
             << answer.body.dump();
       }
@@ -136,8 +136,8 @@ TEST_F(BadInput, WrongTypesMissingFieldsAndLongTextsAreRefusedNamingTheField) {
 }
 
 TEST_F(BadInput, RequiredFieldsOfCreationsAndSignInMustBePresent) {
-  const auto organization = organizationToken();
-  const auto room = emergencyRoomToken();
+  const auto organization = organization_token();
+  const auto room = emergency_room_token();
   const auto before = snapshot();
   struct Creation {
     std::string path;
@@ -148,11 +148,11 @@ TEST_F(BadInput, RequiredFieldsOfCreationsAndSignInMustBePresent) {
   const Creation creations[] = {
       {kOrganization + "/emergency-rooms",
        organization,
-       writeCalls()[0].valid,
+       write_calls()[0].valid,
        {"standardTypeId", "userName", "password", "hospitalId", "latitude", "longitude"}},
       {kEmergencyRoom + "/physicians",
        room,
-       writeCalls()[6].valid,
+       write_calls()[6].valid,
        {"drName", "specialtyName", "hospitalId"}},
       {kOrganization + "/auth/login",
        "",
@@ -171,19 +171,19 @@ TEST_F(BadInput, RequiredFieldsOfCreationsAndSignInMustBePresent) {
       auto body = creation.valid;
       body.erase(field);
       auto answer = client_->send("POST", creation.path, body.dump(), creation.token);
-      expectFailure(answer, 400, "VALIDATION_ERROR");
+      expect_failure(answer, 400, "VALIDATION_ERROR");
       EXPECT_EQ(answer.body["error"]["message"], field + " is required");
       body[field] = nullptr;
-      expectFailure(client_->send("POST", creation.path, body.dump(), creation.token), 400,
-                    "VALIDATION_ERROR");
+      expect_failure(client_->send("POST", creation.path, body.dump(), creation.token), 400,
+                     "VALIDATION_ERROR");
     }
   }
   EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(BadInput, ValuesOutsideTheRulesAreRefused) {
-  const auto organization = organizationToken();
-  const auto room = emergencyRoomToken();
+  const auto organization = organization_token();
+  const auto room = emergency_room_token();
   const auto before = snapshot();
   struct Case {
     std::string method;
@@ -364,7 +364,7 @@ TEST_F(BadInput, ValuesOutsideTheRulesAreRefused) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.method + " " + c.path + " " + c.body.dump());
-    expectFailure(
+    expect_failure(
         client_->send(c.method, c.path, c.body.dump(), c.organization ? organization : room),
         c.status, c.code);
   }
@@ -372,8 +372,8 @@ TEST_F(BadInput, ValuesOutsideTheRulesAreRefused) {
 }
 
 TEST_F(BadInput, BadQueryParametersAreRefused) {
-  const auto organization = organizationToken();
-  const auto room = emergencyRoomToken();
+  const auto organization = organization_token();
+  const auto room = emergency_room_token();
   const std::pair<std::string, bool> paths[] = {
       {kOrganization + "/emergency-rooms?page=0", true},
       {kOrganization + "/emergency-rooms?page=-1", true},
@@ -394,8 +394,8 @@ TEST_F(BadInput, BadQueryParametersAreRefused) {
   };
   for (const auto& [path, isOrganization] : paths) {
     SCOPED_TRACE(path);
-    expectFailure(client_->get(path, isOrganization ? organization : room), 400,
-                  "VALIDATION_ERROR");
+    expect_failure(client_->get(path, isOrganization ? organization : room), 400,
+                   "VALIDATION_ERROR");
   }
 }
 
@@ -403,7 +403,7 @@ TEST_F(BadInput, BadQueryParametersAreRefused) {
 // a new account nor a new password of one may be shorter; length is counted in
 // characters, not bytes.
 TEST_F(BadInput, EmergencyRoomPasswordsUnderTwelveCharactersAreRefusedNamingTheField) {
-  const auto organization = organizationToken();
+  const auto organization = organization_token();
   const std::string arabic11 = "كلمةالمرور١";  // 11 characters, 22 bytes
   const std::string arabic12 = "كلمةالمرور١٢";
   struct Case {
@@ -420,10 +420,10 @@ TEST_F(BadInput, EmergencyRoomPasswordsUnderTwelveCharactersAreRefusedNamingTheF
   int created = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto userName = "er-length-" + std::to_string(++created);
+    const auto user_name = "er-length-" + std::to_string(++created);
     auto create = client_->post(kOrganization + "/emergency-rooms",
                                 {{"standardTypeId", 1},
-                                 {"userName", userName},
+                                 {"userName", user_name},
                                  {"password", c.password},
                                  {"hospitalId", 1},
                                  {"latitude", 24.7},
@@ -434,22 +434,22 @@ TEST_F(BadInput, EmergencyRoomPasswordsUnderTwelveCharactersAreRefusedNamingTheF
     if (c.accepted) {
       EXPECT_EQ(create.status, 201) << create.body.dump();
       EXPECT_EQ(change.status, 200) << change.body.dump();
-      client_->signIn(kEmergencyRoom, userName, c.password);
-      client_->signIn(kEmergencyRoom, "er-central", c.password);
+      client_->sign_in(kEmergencyRoom, user_name, c.password);
+      client_->sign_in(kEmergencyRoom, "er-central", c.password);
     } else {
       for (const auto* answer : {&create, &change}) {
-        expectFailure(*answer, 400, "VALIDATION_ERROR");
+        expect_failure(*answer, 400, "VALIDATION_ERROR");
         EXPECT_EQ(answer->body["error"]["message"], "password must be at least 12 characters");
       }
-      expectFailure(client_->post(kEmergencyRoom + "/auth/login",
-                                  {{"userName", userName}, {"password", c.password}}),
-                    401, "INVALID_CREDENTIALS");
+      expect_failure(client_->post(kEmergencyRoom + "/auth/login",
+                                   {{"userName", user_name}, {"password", c.password}}),
+                     401, "INVALID_CREDENTIALS");
     }
   }
 }
 
 TEST_F(BadInput, SqlLikeAndArabicTextIsStoredAndMatchedLiterally) {
-  const auto room = emergencyRoomToken();
+  const auto room = emergency_room_token();
   const std::string texts[] = {
       "Robert'); DROP TABLE physicians;--",
       "x' OR '1'='1",
@@ -480,7 +480,7 @@ TEST_F(BadInput, SqlLikeAndArabicTextIsStoredAndMatchedLiterally) {
 }
 
 TEST_F(BadInput, CaseUpdateChangesOnlyTheFieldsSent) {
-  const auto room = emergencyRoomToken();
+  const auto room = emergency_room_token();
   auto before = client_->get(kEmergencyRoom + "/emergency-cases?limit=1", room).body["data"][0];
   const std::string path = kEmergencyRoom + "/emergency-cases/" + before["id"].dump();
 

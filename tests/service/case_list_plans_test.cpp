@@ -13,13 +13,13 @@ namespace {
 class CaseListPlans : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (auto server = postgresqlServer()) {
+    if (auto server = postgresql_server()) {
       postgresql_ =
           std::make_unique<PostgresqlDatabase>(*server, PostgresqlDatabase::Contents::Demo);
       database_ = std::make_unique<storage::Database>(postgresql_->uri());
     } else {
       const auto path = directory_.path() / "plans.db";
-      std::filesystem::copy_file(demoTemplate(), path);
+      std::filesystem::copy_file(demo_template(), path);
       database_ = std::make_unique<storage::Database>(path.string());
     }
   }
@@ -35,7 +35,7 @@ class CaseListPlans : public ::testing::Test {
       return text;
     }
     const auto name = "plan_probe_" + std::to_string(++probes_);
-    db.exec("PREPARE " + name + " AS " + storage::PostgresConnection::numberPlaceholders(sql));
+    db.exec("PREPARE " + name + " AS " + storage::PostgresConnection::number_placeholders(sql));
     std::string values;
     for (const auto& value : params) {
       values += values.empty() ? "" : ", ";
@@ -59,7 +59,7 @@ class CaseListPlans : public ::testing::Test {
 
 // Whether a step of a PostgreSQL plan checks rows one by one after reading
 // them ("Filter:"; a join's own condition is "Join Filter:").
-bool hasRowFilter(const std::string& plan) {
+bool has_row_filter(const std::string& plan) {
   std::istringstream lines(plan);
   std::string line;
   while (std::getline(lines, line)) {
@@ -79,27 +79,29 @@ TEST_F(CaseListPlans, EveryFilterMixReadsThroughAnIndexInTheListsOrder) {
     // those plans priced out the planner shows whether an index serves.
     db->exec("SET enable_seqscan = off; SET enable_sort = off");
   }
-  const std::vector<domain::CaseFilters> mixes = {
-      {}, {"ADMITTED", std::nullopt}, {std::nullopt, 2}, {"ADMITTED", 2}};
+  const std::vector<domain::CaseFilters> mixes = {{},
+                                                  {domain::CaseStatus::Admitted, std::nullopt},
+                                                  {std::nullopt, 2},
+                                                  {domain::CaseStatus::Admitted, 2}};
   for (const auto& filters : mixes) {
     SCOPED_TRACE(std::string("status ") + (filters.status ? "set" : "not set") + ", hospital " +
-                 (filters.hospitalId ? "set" : "not set"));
-    auto query = storage::CaseRepository::pageQuery(1, filters);
-    const auto total = plan(*db, query.countSql, query.params);
+                 (filters.hospital_id ? "set" : "not set"));
+    auto query = storage::CaseRepository::page_query(1, filters);
+    const auto total = plan(*db, query.count_sql, query.params);
     query.params.emplace_back(std::int64_t{10});
     query.params.emplace_back(std::int64_t{20});
-    const auto rows = plan(*db, query.selectSql, query.params);
+    const auto rows = plan(*db, query.select_sql, query.params);
     if (postgresql) {
       EXPECT_NE(rows.find("Index Scan Backward using cases_by_room"), std::string::npos) << rows;
       EXPECT_NE(rows.find("= $1"), std::string::npos) << "not the kept plan: " << rows;
       EXPECT_EQ(rows.find("Seq Scan"), std::string::npos) << rows;
       EXPECT_EQ(rows.find("Sort"), std::string::npos) << rows;
       // Each filter is part of the index's condition, not checked row by row after it.
-      EXPECT_FALSE(hasRowFilter(rows)) << rows;
+      EXPECT_FALSE(has_row_filter(rows)) << rows;
       if (filters.status) {
         EXPECT_NE(rows.find("(status = "), std::string::npos) << rows;
       }
-      if (filters.hospitalId) {
+      if (filters.hospital_id) {
         EXPECT_NE(rows.find("(hospital_id = "), std::string::npos) << rows;
       }
       EXPECT_NE(total.find("case_counts_pkey"), std::string::npos) << total;
@@ -110,7 +112,7 @@ TEST_F(CaseListPlans, EveryFilterMixReadsThroughAnIndexInTheListsOrder) {
       if (filters.status) {
         EXPECT_NE(rows.find("status=?"), std::string::npos) << rows;
       }
-      if (filters.hospitalId) {
+      if (filters.hospital_id) {
         EXPECT_NE(rows.find("hospital_id=?"), std::string::npos) << rows;
       }
       EXPECT_NE(total.find("SEARCH t USING PRIMARY KEY"), std::string::npos) << total;

@@ -14,22 +14,22 @@ using namespace std::chrono_literals;
 class DatabaseOutage : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    state_ = new TemporaryDirectory();
+    state = new TemporaryDirectory();
     ASSERT_EQ(cluster("start"), 0);
-    std::ifstream in(state_->path() / "uri");
+    std::ifstream in(state->path() / "uri");
     std::string server;
     std::getline(in, server);
     storage::PostgresConnection(server).exec("CREATE DATABASE outage");
-    uri_ = postgresqlDatabaseUri(server, "outage");
+    uri = postgresql_database_uri(server, "outage");
   }
   static void TearDownTestSuite() {
     cluster("remove");
-    delete state_;
-    state_ = nullptr;
+    delete state;
+    state = nullptr;
   }
   static int cluster(const std::string& command) {
     const std::string line = std::string(TEKRIN_TEST_POSTGRESQL_SCRIPT) + " " + command + " '" +
-                             state_->path().string() + "'";
+                             state->path().string() + "'";
     return std::system(line.c_str());
   }
 
@@ -42,17 +42,17 @@ class DatabaseOutage : public ::testing::Test {
     cluster("resume");
   }
 
-  void startService(bool seedDemo) {
-    http::ServerOptions options;
+  void start_service(bool seed_demo) {
+    ServerOptions options;
     options.port = 0;
-    options.databasePath = uri_;
-    options.seedDemo = seedDemo;
-    options.logRequests = false;
-    options.settings.fastPasswordHashing = true;
-    server_ = std::make_unique<http::ServiceServer>(options);
+    options.database_path = uri;
+    options.seed_demo = seed_demo;
+    options.log_requests = false;
+    options.settings.fast_password_hashing = true;
+    server_ = std::make_unique<ServiceServer>(options);
     client_ = std::make_unique<ServiceClient>(server_->bind());
     thread_ = std::thread([this] { server_->listen(); });
-    ASSERT_TRUE(waitUntil([this] { return server_->running(); }));
+    ASSERT_TRUE(wait_until([this] { return server_->running(); }));
   }
 
   Answer profile(const std::string& token, const std::string& language = "en") {
@@ -60,41 +60,41 @@ class DatabaseOutage : public ::testing::Test {
                          {{"appLanguage", language}});
   }
 
-  void expectUnavailable(const Answer& answer) {
-    expectFailure(answer, 503, "SERVICE_UNAVAILABLE");
+  void expect_unavailable(const Answer& answer) {
+    expect_failure(answer, 503, "SERVICE_UNAVAILABLE");
     EXPECT_GE(std::stoi(answer.header("Retry-After").empty() ? "0" : answer.header("Retry-After")),
               1);
   }
 
-  static inline TemporaryDirectory* state_ = nullptr;
-  static inline std::string uri_;
-  std::unique_ptr<http::ServiceServer> server_;
+  static inline TemporaryDirectory* state = nullptr;
+  static inline std::string uri;
+  std::unique_ptr<ServiceServer> server_;
   std::unique_ptr<ServiceClient> client_;
   std::thread thread_;
 };
 
 TEST_F(DatabaseOutage, StoppedWhileServingAnswers503InWordsThenServesAgainWithoutARestart) {
-  startService(true);
-  const std::string token =
-      client_->signIn(kEmergencyRoom, "er-central", "er-central-password").value("accessToken", "");
+  start_service(true);
+  const std::string token = client_->sign_in(kEmergencyRoom, "er-central", "er-central-password")
+                                .value("accessToken", "");
   ASSERT_EQ(profile(token).status, 200);
 
   ASSERT_EQ(cluster("pause"), 0);
   const auto english = profile(token, "en");
-  expectUnavailable(english);
+  expect_unavailable(english);
   EXPECT_NE(english.body["error"].value("message", "").find("database"), std::string::npos)
       << english.body.dump();
   const auto arabic = profile(token, "ar");
-  expectUnavailable(arabic);
+  expect_unavailable(arabic);
   EXPECT_NE(arabic.body["error"]["message"], english.body["error"]["message"]);
-  expectUnavailable(client_->post(
+  expect_unavailable(client_->post(
       kEmergencyRoom + "/physicians",
       {{"drName", "Dr. Outage"}, {"specialtyName", "Waiting"}, {"hospitalId", 2}}, token));
-  expectUnavailable(client_->post(kEmergencyRoom + "/auth/login",
-                                  {{"userName", "er-central"}, {"password", "wrong-password"}}));
+  expect_unavailable(client_->post(kEmergencyRoom + "/auth/login",
+                                   {{"userName", "er-central"}, {"password", "wrong-password"}}));
 
   ASSERT_EQ(cluster("resume"), 0);
-  EXPECT_TRUE(waitUntil([&] { return profile(token).status == 200; }));
+  EXPECT_TRUE(wait_until([&] { return profile(token).status == 200; }));
   auto created = client_->post(
       kEmergencyRoom + "/physicians",
       {{"drName", "Dr. Back"}, {"specialtyName", "Returning"}, {"hospitalId", 2}}, token);
@@ -107,19 +107,19 @@ TEST_F(DatabaseOutage, StoppedWhileServingAnswers503InWordsThenServesAgainWithou
 TEST_F(DatabaseOutage, AServiceStartedWhileTheDatabaseIsDownAnswers503UntilItIsUp) {
   {
     // The demo data is in place from a first start.
-    startService(true);
+    start_service(true);
     server_->stop();
     thread_.join();
     server_.reset();
   }
   ASSERT_EQ(cluster("pause"), 0);
-  startService(false);
-  expectUnavailable(
+  start_service(false);
+  expect_unavailable(
       client_->post(kEmergencyRoom + "/auth/login",
                     {{"userName", "er-central"}, {"password", "er-central-password"}}));
 
   ASSERT_EQ(cluster("resume"), 0);
-  EXPECT_TRUE(waitUntil([&] {
+  EXPECT_TRUE(wait_until([&] {
     return client_
                ->post(kEmergencyRoom + "/auth/login",
                       {{"userName", "er-central"}, {"password", "er-central-password"}})

@@ -13,27 +13,27 @@ using namespace std::chrono_literals;
 
 class Hardening : public ServiceTest {
  protected:
-  std::int64_t physicianCount() {
+  std::int64_t physician_count() {
     auto db = database().acquire();
     return db->count("SELECT count(*) FROM physicians");
   }
 };
 
 TEST_F(Hardening, BodiesOverTheCapAreRefusedWith413HoweverTheyAreFramed) {
-  const auto token = emergencyRoomToken();
-  const auto before = physicianCount();
+  const auto token = emergency_room_token();
+  const auto before = physician_count();
   for (const bool chunked : {false, true}) {
-    for (const bool signedIn : {false, true}) {
+    for (const bool signed_in : {false, true}) {
       SCOPED_TRACE(std::string(chunked ? "chunked" : "with a length") +
-                   (signedIn ? ", signed in" : ", no token"));
-      auto answer = upload(client_->port(), kEmergencyRoom + "/physicians", signedIn ? token : "",
+                   (signed_in ? ", signed in" : ", no token"));
+      auto answer = upload(client_->port(), kEmergencyRoom + "/physicians", signed_in ? token : "",
                            chunked, 2 * 1024 * 1024);
       EXPECT_EQ(answer.status, 413) << answer.head;
       EXPECT_EQ(answer.body["error"]["code"], "PAYLOAD_TOO_LARGE");
       EXPECT_EQ(answer.body["success"], false);
     }
   }
-  EXPECT_EQ(physicianCount(), before);
+  EXPECT_EQ(physician_count(), before);
   // A chunked body under the cap is read like any other.
   RawConnection connection(client_->port());
   const std::string body =
@@ -43,21 +43,21 @@ TEST_F(Hardening, BodiesOverTheCapAreRefusedWith413HoweverTheyAreFramed) {
                    "Content-Type: application/json\r\nAuthorization: Bearer " +
                    token + "\r\nTransfer-Encoding: chunked\r\n\r\n" + chunk(body.substr(0, 10)) +
                    chunk(body.substr(10)) + "0\r\n\r\n");
-  auto created = parseAnswer(connection.readUntilClosed(30s));
+  auto created = parse_answer(connection.read_until_closed(30s));
   EXPECT_EQ(created.status, 201) << created.head;
   EXPECT_EQ(created.body["data"]["drName"], "Dr. Chunked");
 }
 
 TEST_F(Hardening, BodiesThatAreNotJsonAreRefusedWith415EvenWithoutAToken) {
-  const auto room = emergencyRoomToken();
-  const json signIn = {{"userName", "er-central"}, {"password", "er-central-password"}};
+  const auto room = emergency_room_token();
+  const json sign_in = {{"userName", "er-central"}, {"password", "er-central-password"}};
   struct Call {
     std::string path;
     std::string token;
     json body;
   };
   const Call calls[] = {
-      {kEmergencyRoom + "/auth/login", "", signIn},
+      {kEmergencyRoom + "/auth/login", "", sign_in},
       {kOrganization + "/auth/login",
        "",
        {{"userName", "demo-org"}, {"password", "demo-org-password"}}},
@@ -80,8 +80,8 @@ TEST_F(Hardening, BodiesThatAreNotJsonAreRefusedWith415EvenWithoutAToken) {
     auto db = database().acquire();
     return db->count("SELECT count(*) FROM sessions");
   };
-  const auto sessionsBefore = sessions();
-  const auto physiciansBefore = physicianCount();
+  const auto sessions_before = sessions();
+  const auto physicians_before = physician_count();
   for (const auto& call : calls) {
     for (const auto& type : refused) {
       SCOPED_TRACE(call.path + " as \"" + type + "\"");
@@ -95,21 +95,21 @@ TEST_F(Hardening, BodiesThatAreNotJsonAreRefusedWith415EvenWithoutAToken) {
       EXPECT_EQ(body["error"]["code"], "UNSUPPORTED_MEDIA_TYPE") << result->body;
     }
   }
-  EXPECT_EQ(sessions(), sessionsBefore);
-  EXPECT_EQ(physicianCount(), physiciansBefore);
+  EXPECT_EQ(sessions(), sessions_before);
+  EXPECT_EQ(physician_count(), physicians_before);
 
   for (const std::string type :
        {"application/json", "application/json; charset=utf-8", "Application/JSON;charset=UTF-8"}) {
     SCOPED_TRACE(type);
-    auto answer = client_->send("POST", kEmergencyRoom + "/auth/login", signIn.dump(), "",
+    auto answer = client_->send("POST", kEmergencyRoom + "/auth/login", sign_in.dump(), "",
                                 {{"Content-Type", type}});
     EXPECT_EQ(answer.status, 200) << answer.body.dump();
   }
 }
 
 TEST_F(Hardening, TextFiltersHoldingANulAreRefusedNotWidened) {
-  const auto organization = organizationToken();
-  const auto room = emergencyRoomToken();
+  const auto organization = organization_token();
+  const auto room = emergency_room_token();
   const std::tuple<std::string, std::string, std::string> filters[] = {
       {kOrganization + "/emergency-rooms?userName=%00", "userName", organization},
       {kOrganization + "/emergency-rooms?userName=er%00x", "userName", organization},
@@ -121,14 +121,14 @@ TEST_F(Hardening, TextFiltersHoldingANulAreRefusedNotWidened) {
   for (const auto& [path, field, token] : filters) {
     SCOPED_TRACE(path);
     auto answer = client_->get(path, token);
-    expectFailure(answer, 400, "VALIDATION_ERROR");
+    expect_failure(answer, 400, "VALIDATION_ERROR");
     EXPECT_NE(answer.body["error"]["message"].get<std::string>().find(field), std::string::npos)
         << answer.body.dump();
   }
 }
 
 TEST_F(Hardening, QueryNumbersArePlainDecimal) {
-  const auto room = emergencyRoomToken();
+  const auto room = emergency_room_token();
   const std::string nearby = kEmergencyRoom + "/nearby?";
   const std::pair<std::string, std::string> refused[] = {
       {"latitude=0x1&longitude=46", "latitude"},
@@ -145,7 +145,7 @@ TEST_F(Hardening, QueryNumbersArePlainDecimal) {
   for (const auto& [query, field] : refused) {
     SCOPED_TRACE(query);
     auto answer = client_->get(nearby + query, room);
-    expectFailure(answer, 400, "VALIDATION_ERROR");
+    expect_failure(answer, 400, "VALIDATION_ERROR");
     EXPECT_NE(answer.body["error"]["message"].get<std::string>().find(field), std::string::npos)
         << answer.body.dump();
   }
@@ -158,13 +158,13 @@ TEST_F(Hardening, QueryNumbersArePlainDecimal) {
 }
 
 TEST_F(Hardening, UserNamesAreTrimmedAndNamesThatDeceiveAreRefusedNamingTheField) {
-  const auto organization = organizationToken();
-  const auto room = emergencyRoomToken();
-  auto newRoom = [](const std::string& userName) {
-    return json{{"standardTypeId", 1}, {"userName", userName}, {"password", "long-enough-pw"},
-                {"hospitalId", 1},     {"latitude", 24.7},     {"longitude", 46.6}};
+  const auto organization = organization_token();
+  const auto room = emergency_room_token();
+  auto new_room = [](const std::string& user_name) {
+    return json{{"standardTypeId", 1}, {"userName", user_name}, {"password", "long-enough-pw"},
+                {"hospitalId", 1},     {"latitude", 24.7},      {"longitude", 46.6}};
   };
-  const std::string deceivingUserNames[] = {
+  const std::string deceiving_user_names[] = {
       std::string("er\0room", 7),
       "er\x07room",
       "er\x7froom",
@@ -177,20 +177,20 @@ TEST_F(Hardening, UserNamesAreTrimmedAndNamesThatDeceiveAreRefusedNamingTheField
       "\t\r\n",
       "\xc2\xa0\xc2\xa0\xc2\xa0",
   };
-  for (const auto& userName : deceivingUserNames) {
-    SCOPED_TRACE(json(userName).dump());
+  for (const auto& user_name : deceiving_user_names) {
+    SCOPED_TRACE(json(user_name).dump());
     auto answer =
-        client_->post(kOrganization + "/emergency-rooms", newRoom(userName), organization);
-    expectFailure(answer, 400, "VALIDATION_ERROR");
+        client_->post(kOrganization + "/emergency-rooms", new_room(user_name), organization);
+    expect_failure(answer, 400, "VALIDATION_ERROR");
     EXPECT_NE(answer.body["error"]["message"].get<std::string>().find("userName"),
               std::string::npos);
   }
   auto trimmed =
-      client_->post(kOrganization + "/emergency-rooms", newRoom("  er-trimmed\t"), organization);
+      client_->post(kOrganization + "/emergency-rooms", new_room("  er-trimmed\t"), organization);
   ASSERT_EQ(trimmed.status, 201) << trimmed.body.dump();
   EXPECT_EQ(trimmed.body["data"]["userName"], "er-trimmed");
   // The name signs in as stored, and also as typed with blanks around it.
-  client_->signIn(kEmergencyRoom, " er-trimmed ", "long-enough-pw");
+  client_->sign_in(kEmergencyRoom, " er-trimmed ", "long-enough-pw");
 
   struct Display {
     std::string method;
@@ -205,16 +205,16 @@ TEST_F(Hardening, UserNamesAreTrimmedAndNamesThatDeceiveAreRefusedNamingTheField
       {"PUT", kOrganization + "/1", "name", organization},
       {"PUT", kOrganization + "/1", "nameAr", organization},
   };
-  const std::string deceivingNames[] = {std::string("Dr.\0X", 5), "Dr.\nX", "Dr.\xe2\x80\xaeX",
-                                        "Dr.\xe2\x81\xa7X"};
+  const std::string deceiving_names[] = {std::string("Dr.\0X", 5), "Dr.\nX", "Dr.\xe2\x80\xaeX",
+                                         "Dr.\xe2\x81\xa7X"};
   for (const auto& display : displays) {
-    for (const auto& name : deceivingNames) {
+    for (const auto& name : deceiving_names) {
       SCOPED_TRACE(display.path + " " + display.field + "=" + json(name).dump());
       json body = {{"drName", "Dr. Fine"}, {"specialtyName", "Fine"}, {"hospitalId", 2}};
       if (display.method == "PUT") body = json::object();
       body[display.field] = name;
       auto answer = client_->send(display.method, display.path, body.dump(), display.token);
-      expectFailure(answer, 400, "VALIDATION_ERROR");
+      expect_failure(answer, 400, "VALIDATION_ERROR");
       EXPECT_NE(answer.body["error"]["message"].get<std::string>().find(display.field),
                 std::string::npos);
     }
@@ -231,24 +231,24 @@ TEST_F(Hardening, UserNamesAreTrimmedAndNamesThatDeceiveAreRefusedNamingTheField
 // A second organization, so a throttled account can be told from another.
 class PasswordGuessing : public ServiceTest {
  protected:
-  void adjust(http::ServerOptions& options) override { options.settings.openRegistration = true; }
+  void adjust(ServerOptions& options) override { options.settings.open_registration = true; }
 };
 
 TEST_F(PasswordGuessing, ChangePasswordHoldsTheAccountBackAfterFiveWrongOldPasswords) {
-  const auto token = organizationToken();
+  const auto token = organization_token();
   const json wrong = {{"oldPassword", "not-the-password"}, {"newPassword", "brand-new-pass"}};
   for (int i = 0; i < 5; ++i) {
-    expectFailure(client_->put(kOrganization + "/change-password", wrong, token), 400,
-                  "WRONG_PASSWORD");
+    expect_failure(client_->put(kOrganization + "/change-password", wrong, token), 400,
+                   "WRONG_PASSWORD");
   }
   // Held back even with the right password, so guessing cannot go on.
   auto held = client_->put(
       kOrganization + "/change-password",
       {{"oldPassword", "demo-org-password"}, {"newPassword", "brand-new-pass"}}, token);
-  expectFailure(held, 429, "TOO_MANY_ATTEMPTS");
+  expect_failure(held, 429, "TOO_MANY_ATTEMPTS");
   EXPECT_GE(std::stoi(held.header("Retry-After")), 1);
   // The password did not change, and signing in is not held back.
-  client_->signIn(kOrganization, "demo-org", "demo-org-password");
+  client_->sign_in(kOrganization, "demo-org", "demo-org-password");
   // Once the window has passed, the right password is taken again.
   clock_->advance(std::chrono::minutes(5));
   EXPECT_EQ(
@@ -264,15 +264,15 @@ TEST_F(PasswordGuessing, ChangePasswordHoldsTheAccountBackAfterFiveWrongOldPassw
                  {{"userName", "org-other"}, {"password", "org-other-password"}, {"name", "Other"}})
           .status,
       201);
-  const auto other = client_->signIn(kOrganization, "org-other", "org-other-password");
-  expectFailure(client_->put(kOrganization + "/change-password", wrong, other["accessToken"]), 400,
-                "WRONG_PASSWORD");
+  const auto other = client_->sign_in(kOrganization, "org-other", "org-other-password");
+  expect_failure(client_->put(kOrganization + "/change-password", wrong, other["accessToken"]), 400,
+                 "WRONG_PASSWORD");
 }
 
 TEST_F(Hardening, AnUnknownUserNameIsCheckedAgainstAPasswordHashLikeAKnownOne) {
   struct Attempt {
     std::string area;
-    std::string userName;
+    std::string user_name;
   };
   const Attempt attempts[] = {
       {kEmergencyRoom, "no-such-room"},
@@ -281,12 +281,12 @@ TEST_F(Hardening, AnUnknownUserNameIsCheckedAgainstAPasswordHashLikeAKnownOne) {
       {kOrganization, "demo-org"},
   };
   for (const auto& attempt : attempts) {
-    SCOPED_TRACE(attempt.area + " " + attempt.userName);
-    const auto before = domain::passwordVerifications();
+    SCOPED_TRACE(attempt.area + " " + attempt.user_name);
+    const auto before = domain::password_verifications();
     auto answer = client_->post(attempt.area + "/auth/login",
-                                {{"userName", attempt.userName}, {"password", "wrong-password"}});
-    expectFailure(answer, 401, "INVALID_CREDENTIALS");
-    EXPECT_EQ(domain::passwordVerifications(), before + 1);
+                                {{"userName", attempt.user_name}, {"password", "wrong-password"}});
+    expect_failure(answer, 401, "INVALID_CREDENTIALS");
+    EXPECT_EQ(domain::password_verifications(), before + 1);
   }
 }
 
@@ -303,14 +303,14 @@ class IdleConnections : public ServiceTest {
     }
     ServiceTest::SetUp();
   }
-  void adjust(http::ServerOptions& options) override {
-    options.connections.idleTimeout = 60s;
-    options.connections.headerTimeout = 60s;
+  void adjust(ServerOptions& options) override {
+    options.connections.idle_timeout = 60s;
+    options.connections.header_timeout = 60s;
   }
 };
 
 TEST_F(IdleConnections, FiveHundredSilentAndHalfSentConnectionsDoNotStarveASignedInRequest) {
-  const auto token = emergencyRoomToken();
+  const auto token = emergency_room_token();
   std::vector<std::unique_ptr<RawConnection>> idle;
   for (int i = 0; i < 500; ++i) {
     idle.push_back(std::make_unique<RawConnection>(client_->port()));
@@ -330,26 +330,26 @@ TEST_F(IdleConnections, FiveHundredSilentAndHalfSentConnectionsDoNotStarveASigne
     EXPECT_EQ(answer->status, 200);
   }
   // The silent ones are still open, neither closed nor answered.
-  EXPECT_FALSE(idle.front()->closedByPeer());
+  EXPECT_FALSE(idle.front()->closed_by_peer());
 }
 
 class ShortIdleLimits : public ServiceTest {
  protected:
-  void adjust(http::ServerOptions& options) override {
-    options.connections.idleTimeout = 300ms;
-    options.connections.headerTimeout = 600ms;
+  void adjust(ServerOptions& options) override {
+    options.connections.idle_timeout = 300ms;
+    options.connections.header_timeout = 600ms;
   }
 };
 
 TEST_F(ShortIdleLimits, IdleAndHalfSentConnectionsAreClosedAndKeptAliveOnesServeAgain) {
   RawConnection silent(client_->port());
-  RawConnection halfSent(client_->port());
-  ASSERT_TRUE(halfSent.write("GET " + kEmergencyRoom + "/profile HTTP/1.1\r\nHost: x\r\n"));
+  RawConnection half_sent(client_->port());
+  ASSERT_TRUE(half_sent.write("GET " + kEmergencyRoom + "/profile HTTP/1.1\r\nHost: x\r\n"));
   // Each is closed by the service without an answer once its limit passes.
-  EXPECT_EQ(silent.readUntilClosed(30s), "");
-  EXPECT_TRUE(silent.closedByPeer());
-  EXPECT_EQ(halfSent.readUntilClosed(30s), "");
-  EXPECT_TRUE(halfSent.closedByPeer());
+  EXPECT_EQ(silent.read_until_closed(30s), "");
+  EXPECT_TRUE(silent.closed_by_peer());
+  EXPECT_EQ(half_sent.read_until_closed(30s), "");
+  EXPECT_TRUE(half_sent.closed_by_peer());
 
   // A kept-alive connection answers request after request, pipelined or not.
   RawConnection kept(client_->port());
@@ -358,7 +358,7 @@ TEST_F(ShortIdleLimits, IdleAndHalfSentConnectionsAreClosedAndKeptAliveOnesServe
   ASSERT_TRUE(kept.write(request.substr(0, 10)));
   ASSERT_TRUE(kept.write(request.substr(10) + "GET " + kEmergencyRoom +
                          "/profile HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"));
-  const auto answers = kept.readUntilClosed(30s);
+  const auto answers = kept.read_until_closed(30s);
   std::size_t count = 0;
   for (auto at = answers.find("HTTP/1.1 401"); at != std::string::npos;
        at = answers.find("HTTP/1.1 401", at + 1)) {

@@ -10,7 +10,7 @@ namespace {
 class HttpEdges : public ServiceTest {};
 
 TEST_F(HttpEdges, UnknownPathsAre404AndWrongMethods405) {
-  const auto token = organizationToken();
+  const auto token = organization_token();
   const std::pair<std::string, std::string> unknown[] = {
       {"GET", "/"},
       {"GET", "/api"},
@@ -24,30 +24,30 @@ TEST_F(HttpEdges, UnknownPathsAre404AndWrongMethods405) {
   };
   for (const auto& [method, path] : unknown) {
     SCOPED_TRACE(method + " " + path.substr(0, 60));
-    expectFailure(client_->send(method, path, method == "GET" ? "" : "{}", token), 404,
-                  "NOT_FOUND");
+    expect_failure(client_->send(method, path, method == "GET" ? "" : "{}", token), 404,
+                   "NOT_FOUND");
   }
-  const std::pair<std::string, std::string> wrongMethod[] = {
+  const std::pair<std::string, std::string> wrong_method[] = {
       {"PUT", kOrganization + "/hospitals/names"}, {"DELETE", kOrganization + "/emergency-rooms"},
       {"GET", kOrganization + "/auth/login"},      {"POST", kEmergencyRoom + "/emergency-cases/1"},
       {"PUT", kEmergencyRoom + "/physicians/1"},
   };
-  for (const auto& [method, path] : wrongMethod) {
+  for (const auto& [method, path] : wrong_method) {
     SCOPED_TRACE(method + " " + path);
     auto answer =
         client_->send(method, path, method == "GET" || method == "DELETE" ? "" : "{}", token);
-    expectFailure(answer, 405, "METHOD_NOT_ALLOWED");
+    expect_failure(answer, 405, "METHOD_NOT_ALLOWED");
     EXPECT_FALSE(answer.header("Allow").empty());
   }
   // Identifiers too long for a number are simply not found.
-  expectFailure(client_->del(kOrganization + "/emergency-rooms/99999999999999999999999", token),
-                404, "NOT_FOUND");
+  expect_failure(client_->del(kOrganization + "/emergency-rooms/99999999999999999999999", token),
+                 404, "NOT_FOUND");
 }
 
 TEST_F(HttpEdges, AreaRootsAnswerWithAndWithoutTheTrailingSlash) {
-  const auto token = organizationToken();
-  expectPaged(client_->get(kOrganization + "/", token), 1, 10);
-  expectPaged(client_->get(kOrganization, token), 1, 10);
+  const auto token = organization_token();
+  expect_paged(client_->get(kOrganization + "/", token), 1, 10);
+  expect_paged(client_->get(kOrganization, token), 1, 10);
 }
 
 TEST_F(HttpEdges, AllowedOriginsGetTheCorsGrantAndOthersDoNot) {
@@ -97,7 +97,7 @@ TEST_F(HttpEdges, ServerOwnRefusalsStillCarryTheEnvelope) {
 }
 
 // Sends one raw request and returns the status line and everything after it.
-std::string rawExchange(int port, const std::string& request) {
+std::string raw_exchange(int port, const std::string& request) {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -116,25 +116,25 @@ std::string rawExchange(int port, const std::string& request) {
 }
 
 TEST_F(HttpEdges, SignOutWithoutAnyBodyOrLengthIsAccepted) {
-  const auto token = organizationToken();
-  const auto answer = rawExchange(client_->port(), "POST " + kOrganization +
-                                                       "/logout HTTP/1.1\r\nHost: localhost\r\n"
-                                                       "Authorization: Bearer " +
-                                                       token + "\r\nConnection: close\r\n\r\n");
+  const auto token = organization_token();
+  const auto answer = raw_exchange(client_->port(), "POST " + kOrganization +
+                                                        "/logout HTTP/1.1\r\nHost: localhost\r\n"
+                                                        "Authorization: Bearer " +
+                                                        token + "\r\nConnection: close\r\n\r\n");
   EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
   EXPECT_EQ(client_->get(kOrganization + "/profile", token).status, 401);
   // A write without a body is malformed JSON, not a crash or a 500.
-  const auto room = emergencyRoomToken();
-  const auto patch = rawExchange(client_->port(), "PATCH " + kEmergencyRoom +
-                                                      "/emergency-cases/1 HTTP/1.1\r\n"
-                                                      "Host: localhost\r\nAuthorization: Bearer " +
-                                                      room + "\r\nConnection: close\r\n\r\n");
+  const auto room = emergency_room_token();
+  const auto patch = raw_exchange(client_->port(), "PATCH " + kEmergencyRoom +
+                                                       "/emergency-cases/1 HTTP/1.1\r\n"
+                                                       "Host: localhost\r\nAuthorization: Bearer " +
+                                                       room + "\r\nConnection: close\r\n\r\n");
   EXPECT_EQ(patch.rfind("HTTP/1.1 400", 0), 0u) << patch;
   EXPECT_NE(patch.find("INVALID_JSON"), std::string::npos);
 }
 
 TEST_F(HttpEdges, ConcurrentWritesAllLand) {
-  const auto token = emergencyRoomToken();
+  const auto token = emergency_room_token();
   std::vector<std::thread> writers;
   std::atomic<int> created = 0;
   for (int t = 0; t < 8; ++t) {

@@ -10,12 +10,12 @@ class ListCalls : public ServiceTest {};
 struct ListCall {
   const char* area;
   const char* path;
-  bool organizationCaller;
+  bool organization_caller;
 };
 
 TEST_F(ListCalls, EveryPagedListAnswersTheEnvelopeWithPagination) {
-  const auto organization = organizationToken();
-  const auto room = emergencyRoomToken();
+  const auto organization = organization_token();
+  const auto room = emergency_room_token();
   const ListCall calls[] = {
       {"/api/organization", "/emergency-rooms", true},
       {"/api/organization", "/", true},
@@ -25,20 +25,20 @@ TEST_F(ListCalls, EveryPagedListAnswersTheEnvelopeWithPagination) {
   };
   for (const auto& call : calls) {
     SCOPED_TRACE(std::string(call.area) + call.path);
-    const auto& token = call.organizationCaller ? organization : room;
+    const auto& token = call.organization_caller ? organization : room;
     const std::string base = std::string(call.area) + call.path;
     const std::string separator = base.back() == '/' ? "?" : "?";
 
     auto first = client_->get(base, token);
-    expectPaged(first, 1, 10);
+    expect_paged(first, 1, 10);
     const auto total = first.body["meta"]["pagination"].value("total_count", 0);
     ASSERT_GT(total, 0);
 
     auto second = client_->get(base + separator + "page=2&limit=2", token);
-    expectPaged(second, 2, 2);
+    expect_paged(second, 2, 2);
 
     auto beyond = client_->get(base + separator + "page=99999&limit=10", token);
-    expectPaged(beyond, 99999, 10);
+    expect_paged(beyond, 99999, 10);
     EXPECT_TRUE(beyond.body["data"].empty());
 
     // Walking all pages of size 3 yields every record once.
@@ -47,7 +47,7 @@ TEST_F(ListCalls, EveryPagedListAnswersTheEnvelopeWithPagination) {
     for (std::int64_t page = 1; page <= pages; ++page) {
       auto answer =
           client_->get(base + separator + "page=" + std::to_string(page) + "&limit=3", token);
-      expectPaged(answer, page, 3);
+      expect_paged(answer, page, 3);
       for (const auto& record : answer.body["data"]) seen.insert(record["id"].get<std::int64_t>());
     }
     EXPECT_EQ(static_cast<std::int64_t>(seen.size()), total);
@@ -55,8 +55,8 @@ TEST_F(ListCalls, EveryPagedListAnswersTheEnvelopeWithPagination) {
 }
 
 TEST_F(ListCalls, UnpagedListsAnswerAnArrayInTheEnvelope) {
-  const auto organization = organizationToken();
-  const auto room = emergencyRoomToken();
+  const auto organization = organization_token();
+  const auto room = emergency_room_token();
   const std::pair<std::string, std::string> calls[] = {
       {kOrganization + "/hospitals/names", organization},
       {kOrganization + "/emergency-room-types?lang=en", organization},
@@ -70,17 +70,17 @@ TEST_F(ListCalls, UnpagedListsAnswerAnArrayInTheEnvelope) {
     SCOPED_TRACE(path);
     auto answer = client_->get(path, token);
     EXPECT_EQ(answer.status, 200);
-    expectEnvelope(answer, true);
+    expect_envelope(answer, true);
     ASSERT_TRUE(answer.body["data"].is_array());
     EXPECT_FALSE(answer.body["data"].empty());
   }
 }
 
 TEST_F(ListCalls, UserNameFilterMatchesAnyPartIgnoringCaseAndTakesWildcardsLiterally) {
-  const auto token = organizationToken();
+  const auto token = organization_token();
   auto answer =
       client_->get(kOrganization + "/emergency-rooms?page=1&limit=10&userName=CENT", token);
-  expectPaged(answer, 1, 10);
+  expect_paged(answer, 1, 10);
   ASSERT_EQ(answer.body["data"].size(), 1u);
   EXPECT_EQ(answer.body["data"][0]["userName"], "er-central");
 
@@ -93,7 +93,7 @@ TEST_F(ListCalls, UserNameFilterMatchesAnyPartIgnoringCaseAndTakesWildcardsLiter
 }
 
 TEST_F(ListCalls, PhysicianFiltersNarrowTheList) {
-  const auto token = emergencyRoomToken();
+  const auto token = emergency_room_token();
   auto all = client_->get(kEmergencyRoom + "/physicians?page=1&limit=50", token);
   const auto total = all.body["meta"]["pagination"].value("total_count", 0);
   ASSERT_EQ(total, 5);
@@ -116,7 +116,7 @@ TEST_F(ListCalls, PhysicianFiltersNarrowTheList) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.query);
     auto answer = client_->get(kEmergencyRoom + "/physicians?page=1&limit=50&" + c.query, token);
-    expectPaged(answer, 1, 50);
+    expect_paged(answer, 1, 50);
     std::int64_t expected = 0;
     for (const auto& physician : all.body["data"]) expected += c.keeps(physician) ? 1 : 0;
     EXPECT_GT(expected, 0);
@@ -126,7 +126,7 @@ TEST_F(ListCalls, PhysicianFiltersNarrowTheList) {
 }
 
 TEST_F(ListCalls, CaseFiltersByStatusAndHospital) {
-  const auto token = emergencyRoomToken();
+  const auto token = emergency_room_token();
   auto all = client_->get(kEmergencyRoom + "/emergency-cases?page=1&limit=100", token);
   ASSERT_EQ(all.body["meta"]["pagination"]["total_count"], 30);
   for (const char* status : {"WAITING_INSIDE", "ADMITTED", "AWAITING_RESPONSE", "CANCELLED"}) {
@@ -135,7 +135,7 @@ TEST_F(ListCalls, CaseFiltersByStatusAndHospital) {
     for (const auto& c : all.body["data"]) expected += c["status"] == status ? 1 : 0;
     auto answer =
         client_->get(kEmergencyRoom + "/emergency-cases?page=1&limit=100&status=" + status, token);
-    expectPaged(answer, 1, 100);
+    expect_paged(answer, 1, 100);
     EXPECT_EQ(answer.body["meta"]["pagination"]["total_count"], expected);
     for (const auto& c : answer.body["data"]) EXPECT_EQ(c["status"], status);
   }
@@ -147,10 +147,10 @@ TEST_F(ListCalls, CaseFiltersByStatusAndHospital) {
 }
 
 TEST_F(ListCalls, CasesCarryPeopleInBothLanguagesNewestFirst) {
-  const auto token = emergencyRoomToken();
+  const auto token = emergency_room_token();
   auto answer = client_->get(kEmergencyRoom + "/emergency-cases?page=1&limit=100", token);
   std::string previous = "9999";
-  bool sawFamilyMember = false;
+  bool saw_family_member = false;
   for (const auto& c : answer.body["data"]) {
     const auto created = c["createdAt"].get<std::string>();
     EXPECT_LE(created, previous);
@@ -160,7 +160,7 @@ TEST_F(ListCalls, CasesCarryPeopleInBothLanguagesNewestFirst) {
     for (const auto& t : c["patient"]["translations"]) languages.insert(t["language"]);
     EXPECT_EQ(languages, (std::set<std::string>{"ar", "en"}));
     if (c["familyMember"].is_object()) {
-      sawFamilyMember = true;
+      saw_family_member = true;
       EXPECT_TRUE(c["familyMember"]["age"].is_number());
     }
     const auto status = c["status"].get<std::string>();
@@ -168,24 +168,24 @@ TEST_F(ListCalls, CasesCarryPeopleInBothLanguagesNewestFirst) {
       EXPECT_TRUE(c["queueNumber"].is_number()) << c.dump();
     }
   }
-  EXPECT_TRUE(sawFamilyMember);
+  EXPECT_TRUE(saw_family_member);
 }
 
 TEST_F(ListCalls, EmergencyRoomListFiltersByHospitalAndName) {
-  const auto token = emergencyRoomToken();
-  auto byHospital = client_->get(kEmergencyRoom + "/?page=1&limit=10&hospitalId=1", token);
-  expectPaged(byHospital, 1, 10);
+  const auto token = emergency_room_token();
+  auto by_hospital = client_->get(kEmergencyRoom + "/?page=1&limit=10&hospitalId=1", token);
+  expect_paged(by_hospital, 1, 10);
   std::set<std::string> names;
-  for (const auto& room : byHospital.body["data"]) names.insert(room["userName"]);
+  for (const auto& room : by_hospital.body["data"]) names.insert(room["userName"]);
   EXPECT_EQ(names, (std::set<std::string>{"er-north", "er-maternity"}));
 
-  auto byName = client_->get(kEmergencyRoom + "/?page=1&limit=10&name=PEDIATRIC", token);
-  ASSERT_EQ(byName.body["data"].size(), 1u);
-  EXPECT_EQ(byName.body["data"][0]["userName"], "er-pediatrics");
+  auto by_name = client_->get(kEmergencyRoom + "/?page=1&limit=10&name=PEDIATRIC", token);
+  ASSERT_EQ(by_name.body["data"].size(), 1u);
+  EXPECT_EQ(by_name.body["data"][0]["userName"], "er-pediatrics");
 }
 
 TEST_F(ListCalls, NearbyKeepsRoomsWithinTheRadiusNearestFirst) {
-  const auto token = emergencyRoomToken();
+  const auto token = emergency_room_token();
   auto near =
       client_->get(kEmergencyRoom + "/nearby?latitude=24.7136&longitude=46.6753&radius=2", token);
   ASSERT_EQ(near.status, 200);
@@ -198,7 +198,7 @@ TEST_F(ListCalls, NearbyKeepsRoomsWithinTheRadiusNearestFirst) {
 }
 
 TEST_F(ListCalls, OrganizationListFilters) {
-  const auto token = organizationToken();
+  const auto token = organization_token();
   const std::pair<std::string, int> cases[] = {
       {"name=riyadh", 1},           {"name=%D8%A7%D9%84%D8%B1%D9%8A%D8%A7%D8%B6", 1},
       {"name=nobody", 0},           {"subscriptionPlanId=2", 1},
@@ -207,7 +207,7 @@ TEST_F(ListCalls, OrganizationListFilters) {
   };
   for (const auto& [query, expected] : cases) {
     auto answer = client_->get(kOrganization + "/?page=1&limit=10&" + query, token);
-    expectPaged(answer, 1, 10);
+    expect_paged(answer, 1, 10);
     EXPECT_EQ(answer.body["meta"]["pagination"]["total_count"], expected) << query;
   }
   auto soon = client_->get(kOrganization + "/expiring-subscriptions?daysThreshold=7", token);
@@ -219,35 +219,35 @@ TEST_F(ListCalls, OrganizationListFilters) {
 }
 
 TEST_F(ListCalls, LanguageChoosesTheTextsTheServiceWrites) {
-  const auto token = organizationToken();
-  auto arabicTypes = client_->get(kOrganization + "/emergency-room-types?lang=ar", token);
-  EXPECT_EQ(arabicTypes.body["data"][0]["name"], "طوارئ عامة");
-  EXPECT_EQ(arabicTypes.body["data"][0]["standardEmergencyRoomTypeId"], 1);
-  auto englishTypes = client_->get(kOrganization + "/emergency-room-types?lang=en", token);
-  EXPECT_EQ(englishTypes.body["data"][0]["name"], "General Emergency");
+  const auto token = organization_token();
+  auto arabic_types = client_->get(kOrganization + "/emergency-room-types?lang=ar", token);
+  EXPECT_EQ(arabic_types.body["data"][0]["name"], "طوارئ عامة");
+  EXPECT_EQ(arabic_types.body["data"][0]["standardEmergencyRoomTypeId"], 1);
+  auto english_types = client_->get(kOrganization + "/emergency-room-types?lang=en", token);
+  EXPECT_EQ(english_types.body["data"][0]["name"], "General Emergency");
 
   auto arabic =
       client_->send("GET", kOrganization + "/reports", "", token, {{"appLanguage", "ar"}});
   auto english =
       client_->send("GET", kOrganization + "/reports", "", token, {{"appLanguage", "en"}});
-  const std::set<std::string> arabicDays = {"الأحد",  "الاثنين", "الثلاثاء", "الأربعاء",
-                                            "الخميس", "الجمعة",  "السبت"};
+  const std::set<std::string> arabic_days = {"الأحد",  "الاثنين", "الثلاثاء", "الأربعاء",
+                                             "الخميس", "الجمعة",  "السبت"};
   ASSERT_EQ(arabic.body["data"]["combinedChartData"].size(), 7u);
   for (const auto& row : arabic.body["data"]["combinedChartData"]) {
-    EXPECT_TRUE(arabicDays.count(row["day"].get<std::string>())) << row.dump();
+    EXPECT_TRUE(arabic_days.count(row["day"].get<std::string>())) << row.dump();
   }
   EXPECT_NE(english.body["data"]["combinedChartData"][6]["day"],
             arabic.body["data"]["combinedChartData"][6]["day"]);
 
-  auto arabicError = client_->send("GET", kOrganization + "/emergency-rooms/1", "", token,
-                                   {{"appLanguage", "ar"}});
-  auto englishError = client_->send("DELETE", kOrganization + "/emergency-rooms/999", "", token,
-                                    {{"appLanguage", "en"}});
-  EXPECT_EQ(englishError.body["error"]["message"], "Emergency room not found");
-  auto arabicNotFound = client_->send("DELETE", kOrganization + "/emergency-rooms/999", "", token,
-                                      {{"appLanguage", "ar"}});
-  EXPECT_EQ(arabicNotFound.body["error"]["message"], "لم يتم العثور على غرفة الطوارئ");
-  EXPECT_EQ(arabicError.status, 405);
+  auto arabic_error = client_->send("GET", kOrganization + "/emergency-rooms/1", "", token,
+                                    {{"appLanguage", "ar"}});
+  auto english_error = client_->send("DELETE", kOrganization + "/emergency-rooms/999", "", token,
+                                     {{"appLanguage", "en"}});
+  EXPECT_EQ(english_error.body["error"]["message"], "Emergency room not found");
+  auto arabic_not_found = client_->send("DELETE", kOrganization + "/emergency-rooms/999", "", token,
+                                        {{"appLanguage", "ar"}});
+  EXPECT_EQ(arabic_not_found.body["error"]["message"], "لم يتم العثور على غرفة الطوارئ");
+  EXPECT_EQ(arabic_error.status, 405);
 }
 
 }  // namespace

@@ -12,44 +12,44 @@ namespace {
 
 TEST(CommandLine, DefaultsMatchTheDesktopHostAndTheEndToEndServer) {
   setenv("XDG_DATA_HOME", "/data/home", 1);
-  auto parsed = parseCommandLine({});
+  auto parsed = parse_command_line({});
   EXPECT_EQ(parsed.options.host, "127.0.0.1");
   EXPECT_EQ(parsed.options.port, 8787);
-  EXPECT_EQ(parsed.options.databasePath, "/data/home/tekrin/service.db");
-  EXPECT_EQ(parsed.options.allowedOrigins,
+  EXPECT_EQ(parsed.options.database_path, "/data/home/tekrin/service.db");
+  EXPECT_EQ(parsed.options.allowed_origins,
             (std::vector<std::string>{"tekrin://app", "http://127.0.0.1:4173"}));
-  EXPECT_FALSE(parsed.options.seedDemo);
-  EXPECT_EQ(parsed.options.simulateArrivalsSeconds, 0);
-  EXPECT_EQ(parsed.options.settings.accessTtl.count(), 900);
-  EXPECT_EQ(parsed.options.settings.refreshTtl.count(), 30 * 24 * 3600);
-  EXPECT_FALSE(parsed.options.settings.openRegistration);
+  EXPECT_FALSE(parsed.options.seed_demo);
+  EXPECT_EQ(parsed.options.simulate_arrivals_seconds, 0);
+  EXPECT_EQ(parsed.options.settings.access_ttl.count(), 900);
+  EXPECT_EQ(parsed.options.settings.refresh_ttl.count(), 30 * 24 * 3600);
+  EXPECT_FALSE(parsed.options.settings.open_registration);
 
   unsetenv("XDG_DATA_HOME");
   setenv("HOME", "/home/nurse", 1);
-  EXPECT_EQ(parseCommandLine({}).options.databasePath,
+  EXPECT_EQ(parse_command_line({}).options.database_path,
             "/home/nurse/.local/share/tekrin/service.db");
 }
 
 TEST(CommandLine, EveryOptionIsRead) {
-  auto parsed = parseCommandLine(
+  auto parsed = parse_command_line(
       {"--host", "0.0.0.0", "--port=9000", "--db", "/tmp/x.db", "--seed-demo", "--allow-origin",
        "http://a", "--allow-origin", "http://b", "--access-ttl", "5", "--refresh-ttl", "60",
        "--simulate-arrivals", "15", "--open-registration", "--reuse-port"});
   const auto& o = parsed.options;
   EXPECT_EQ(o.host, "0.0.0.0");
   EXPECT_EQ(o.port, 9000);
-  EXPECT_EQ(o.databasePath, "/tmp/x.db");
-  EXPECT_TRUE(o.seedDemo);
-  EXPECT_EQ(o.allowedOrigins, (std::vector<std::string>{"http://a", "http://b"}));
-  EXPECT_EQ(o.settings.accessTtl.count(), 5);
-  EXPECT_EQ(o.settings.refreshTtl.count(), 60);
-  EXPECT_EQ(o.simulateArrivalsSeconds, 15);
-  EXPECT_TRUE(o.settings.openRegistration);
-  EXPECT_TRUE(o.reusePort);
-  EXPECT_FALSE(parseCommandLine({}).options.reusePort);
-  EXPECT_TRUE(parseCommandLine({"--help"}).showHelp);
+  EXPECT_EQ(o.database_path, "/tmp/x.db");
+  EXPECT_TRUE(o.seed_demo);
+  EXPECT_EQ(o.allowed_origins, (std::vector<std::string>{"http://a", "http://b"}));
+  EXPECT_EQ(o.settings.access_ttl.count(), 5);
+  EXPECT_EQ(o.settings.refresh_ttl.count(), 60);
+  EXPECT_EQ(o.simulate_arrivals_seconds, 15);
+  EXPECT_TRUE(o.settings.open_registration);
+  EXPECT_TRUE(o.reuse_port);
+  EXPECT_FALSE(parse_command_line({}).options.reuse_port);
+  EXPECT_TRUE(parse_command_line({"--help"}).show_help);
   EXPECT_EQ(
-      parseCommandLine({"--db", "postgresql://u@db.example:5432/tekrin"}).options.databasePath,
+      parse_command_line({"--db", "postgresql://u@db.example:5432/tekrin"}).options.database_path,
       "postgresql://u@db.example:5432/tekrin");
 }
 
@@ -67,7 +67,7 @@ TEST(CommandLine, BadValuesAreRefusedWithTheOptionNamed) {
   };
   for (const auto& arguments : bad) {
     try {
-      parseCommandLine(arguments);
+      parse_command_line(arguments);
       ADD_FAILURE() << arguments[0] << " was accepted";
     } catch (const std::invalid_argument& error) {
       EXPECT_NE(std::string(error.what()).find(arguments[0]), std::string::npos) << error.what();
@@ -86,14 +86,14 @@ TEST(Calendar, WeeksStartOnSundayAndDaysAreNamedInBothLanguages) {
   parts.tm_min = 30;
   parts.tm_isdst = -1;
   const auto thursday = static_cast<std::int64_t>(std::mktime(&parts));
-  const auto weekStart = domain::startOfWeek(thursday);
-  EXPECT_EQ(domain::weekdayName(domain::Language::English, weekStart), "Sunday");
-  EXPECT_EQ(domain::weekdayName(domain::Language::Arabic, weekStart), "الأحد");
-  EXPECT_EQ(thursday - weekStart, 4 * 86400 + 10 * 3600 + 30 * 60);
-  EXPECT_EQ(domain::startOfDay(thursday), thursday - (10 * 3600 + 30 * 60));
-  EXPECT_EQ(domain::startOfDay(thursday, 6), domain::startOfDay(thursday) - 6 * 86400);
-  EXPECT_EQ(domain::weekdayName(domain::Language::English, thursday), "Thursday");
-  EXPECT_EQ(domain::isoTime(domain::startOfYear(thursday)), "2025-12-31T21:00:00Z");
+  const auto week_start = domain::start_of_week(thursday);
+  EXPECT_EQ(domain::weekday_name(domain::Language::English, week_start), "Sunday");
+  EXPECT_EQ(domain::weekday_name(domain::Language::Arabic, week_start), "الأحد");
+  EXPECT_EQ(thursday - week_start, 4 * 86400 + 10 * 3600 + 30 * 60);
+  EXPECT_EQ(domain::start_of_day(thursday), thursday - (10 * 3600 + 30 * 60));
+  EXPECT_EQ(domain::start_of_day(thursday, 6), domain::start_of_day(thursday) - 6 * 86400);
+  EXPECT_EQ(domain::weekday_name(domain::Language::English, thursday), "Thursday");
+  EXPECT_EQ(domain::iso_time(domain::start_of_year(thursday)), "2025-12-31T21:00:00Z");
   unsetenv("TZ");
   tzset();
 }

@@ -33,7 +33,7 @@ class Program : public ::testing::Test {
 
 TEST_F(Program, HelpAndBadOptions) {
   ServiceProcess help(directory_.path(), {"--help"});
-  EXPECT_EQ(WEXITSTATUS(help.waitAtMost(10s)), 0);
+  EXPECT_EQ(WEXITSTATUS(help.wait_at_most(10s)), 0);
   for (const char* option : {"--port", "--seed-demo", "--allow-origin", "--simulate-arrivals",
                              "--access-ttl", "--refresh-ttl", "--db", "--host", "--reuse-port",
                              "SQLite", "PostgreSQL", "postgresql://"}) {
@@ -43,31 +43,31 @@ TEST_F(Program, HelpAndBadOptions) {
       {"--port", "70000"}, {"--port"}, {"--access-ttl", "soon"}, {"--no-such-option"}};
   for (const auto& args : bad) {
     ServiceProcess refused(directory_.path(), args);
-    EXPECT_EQ(WEXITSTATUS(refused.waitAtMost(10s)), 2) << args[0];
+    EXPECT_EQ(WEXITSTATUS(refused.wait_at_most(10s)), 2) << args[0];
     EXPECT_NE(refused.errors().find("tekrin-service:"), std::string::npos);
   }
 }
 
 TEST_F(Program, DataSurvivesARestartAndSeedingLeavesItAlone) {
-  std::int64_t physicianId = 0;
+  std::int64_t physician_id = 0;
   {
     ServiceProcess service(directory_.path(), arguments({"--seed-demo"}));
-    const int port = service.waitUntilListening();
+    const int port = service.wait_until_listening();
     ASSERT_GT(port, 0) << service.errors();
     EXPECT_NE(service.output().find("(storage: SQLite file " + database_.string() + ")"),
               std::string::npos)
         << service.output();
     ServiceClient client(port);
-    auto session = client.signIn(kEmergencyRoom, "er-central", "er-central-password");
+    auto session = client.sign_in(kEmergencyRoom, "er-central", "er-central-password");
     const std::string token = session["accessToken"];
     auto created = client.post(
         kEmergencyRoom + "/physicians",
         {{"drName", "Dr. Persistent"}, {"specialtyName", "Survival"}, {"hospitalId", 2}}, token);
     ASSERT_EQ(created.status, 201);
-    physicianId = created.body["data"]["id"];
+    physician_id = created.body["data"]["id"];
     auto waited = client.get(kEmergencyRoom + "/physicians?page=1&limit=10&drName=persist", token);
     EXPECT_EQ(waited.status, 200);
-    EXPECT_EQ(WEXITSTATUS(service.signalAndWait(SIGTERM)), 0);
+    EXPECT_EQ(WEXITSTATUS(service.signal_and_wait(SIGTERM)), 0);
 
     // One line per request, with no token, password or body in it.
     const auto log = service.errors();
@@ -82,30 +82,30 @@ TEST_F(Program, DataSurvivesARestartAndSeedingLeavesItAlone) {
     }
   }
   ServiceProcess again(directory_.path(), arguments({"--seed-demo"}));
-  const int port = again.waitUntilListening();
+  const int port = again.wait_until_listening();
   ASSERT_GT(port, 0) << again.errors();
   ServiceClient client(port);
   const std::string token =
-      client.signIn(kEmergencyRoom, "er-central", "er-central-password")["accessToken"];
+      client.sign_in(kEmergencyRoom, "er-central", "er-central-password")["accessToken"];
   auto list = client.get(kEmergencyRoom + "/physicians?page=1&limit=50", token);
   EXPECT_EQ(list.body["meta"]["pagination"]["total_count"], 6);
   bool found = false;
-  for (const auto& physician : list.body["data"]) found |= physician["id"] == physicianId;
+  for (const auto& physician : list.body["data"]) found |= physician["id"] == physician_id;
   EXPECT_TRUE(found);
 }
 
 TEST_F(Program, KilledInTheMiddleOfWritesLosesNoAnsweredWrite) {
   ServiceProcess service(directory_.path(), arguments({"--seed-demo"}));
-  const int port = service.waitUntilListening();
+  const int port = service.wait_until_listening();
   ASSERT_GT(port, 0) << service.errors();
   ServiceClient client(port);
   const std::string token =
-      client.signIn(kEmergencyRoom, "er-central", "er-central-password")["accessToken"];
+      client.sign_in(kEmergencyRoom, "er-central", "er-central-password")["accessToken"];
 
   PhysicianWriters writers(port, token);
   // Killed once a good number of writes have been answered, with more in flight.
-  EXPECT_TRUE(waitUntil([&] { return writers.answeredCount() > 50; }));
-  service.signalAndWait(SIGKILL);
+  EXPECT_TRUE(wait_until([&] { return writers.answered_count() > 50; }));
+  service.signal_and_wait(SIGKILL);
   const std::set<std::int64_t> answered = writers.stop();
   ASSERT_GT(answered.size(), 10u);
 
@@ -118,17 +118,17 @@ TEST_F(Program, KilledInTheMiddleOfWritesLosesNoAnsweredWrite) {
   }
 
   ServiceProcess again(directory_.path(), arguments());
-  ASSERT_GT(again.waitUntilListening(), 0) << again.errors();
+  ASSERT_GT(again.wait_until_listening(), 0) << again.errors();
 }
 
 TEST_F(Program, SimulatedArrivalsAddWaitingCasesToTheRoomsInTurn) {
   ServiceProcess service(directory_.path(), arguments({"--seed-demo", "--simulate-arrivals", "1"}));
-  ASSERT_GT(service.waitUntilListening(), 0) << service.errors();
-  EXPECT_TRUE(waitUntil([&] {
+  ASSERT_GT(service.wait_until_listening(), 0) << service.errors();
+  EXPECT_TRUE(wait_until([&] {
     storage::Database database(database_.string());
     return database.acquire()->count("SELECT count(*) FROM emergency_cases") >= 83;
   }));
-  EXPECT_EQ(WEXITSTATUS(service.signalAndWait(SIGTERM)), 0);
+  EXPECT_EQ(WEXITSTATUS(service.signal_and_wait(SIGTERM)), 0);
   storage::Database database(database_.string());
   auto db = database.acquire();
   // The demo data has 80 cases; arrivals come on top, all awaiting a response.
@@ -152,15 +152,15 @@ TEST_F(Program, SimulatedArrivalsAddWaitingCasesToTheRoomsInTurn) {
 
 TEST_F(Program, HugeBodiesLeaveTheMemoryOfTheServiceAlone) {
   ServiceProcess service(directory_.path(), arguments({"--seed-demo"}));
-  const int port = service.waitUntilListening();
+  const int port = service.wait_until_listening();
   ASSERT_GT(port, 0) << service.errors();
   ServiceClient client(port);
   const std::string token =
-      client.signIn(kEmergencyRoom, "er-central", "er-central-password")["accessToken"];
+      client.sign_in(kEmergencyRoom, "er-central", "er-central-password")["accessToken"];
   const auto path = kEmergencyRoom + "/physicians";
   // Once over the cap, so the peak below starts with that path's own needs.
   EXPECT_EQ(upload(port, path, token, true, 2 * 1024 * 1024).status, 413);
-  const long before = service.statusKb("VmHWM");
+  const long before = service.status_kb("VmHWM");
   ASSERT_GT(before, 0);
 
   // Four 100 MB uploads at once, of both framings, with and without a token.
@@ -174,17 +174,17 @@ TEST_F(Program, HugeBodiesLeaveTheMemoryOfTheServiceAlone) {
   }
   for (auto& upload : uploads) upload.join();
   EXPECT_EQ(refused.load(), 4);
-  const long grown = service.statusKb("VmHWM") - before;
+  const long grown = service.status_kb("VmHWM") - before;
   EXPECT_LT(grown, 8 * 1024) << "peak resident memory grew by " << grown << " kB";
 }
 
 TEST_F(Program, RefusesToStartOnAPortInUse) {
   ServiceProcess first(directory_.path(), arguments());
-  const int port = first.waitUntilListening();
+  const int port = first.wait_until_listening();
   ASSERT_GT(port, 0);
   ServiceProcess second(directory_.path(),
                         {"--port", std::to_string(port), "--db", database_.string()});
-  EXPECT_EQ(WEXITSTATUS(second.waitAtMost(10s)), 1);
+  EXPECT_EQ(WEXITSTATUS(second.wait_at_most(10s)), 1);
   EXPECT_NE(second.errors().find("cannot listen"), std::string::npos) << second.errors();
 }
 

@@ -14,15 +14,15 @@ class Reports : public ServiceTest {
  protected:
   void SetUp() override {
     ServiceTest::SetUp();
-    now_ = domain::nowSeconds();
+    now_ = domain::now_seconds();
     auto db = database().acquire();
     db->run(
         "UPDATE emergency_cases SET created_at = created_at - 400 * 86400, status = 'ADMITTED' "
         "WHERE emergency_room_id = 1");
     db->run(
         "UPDATE physicians SET created_at = created_at - 400 * 86400 WHERE emergency_room_id = 1");
-    const auto today = domain::startOfDay(now_) + (now_ - domain::startOfDay(now_)) / 2;
-    threeDaysAgo_ = domain::startOfDay(now_, 3) + 12 * 3600;
+    const auto today = domain::start_of_day(now_) + (now_ - domain::start_of_day(now_)) / 2;
+    threeDaysAgo_ = domain::start_of_day(now_, 3) + 12 * 3600;
     for (const auto& [when, status] : std::vector<std::pair<std::int64_t, std::string>>{
              {today, "ADMITTED"},
              {today, "WAITING_INSIDE"},
@@ -38,8 +38,8 @@ class Reports : public ServiceTest {
     }
   }
 
-  bool sameWeek(std::int64_t when) const { return when >= domain::startOfWeek(now_); }
-  bool sameYear(std::int64_t when) const {
+  bool same_week(std::int64_t when) const { return when >= domain::start_of_week(now_); }
+  bool same_year(std::int64_t when) const {
     const auto a = static_cast<std::time_t>(when), b = static_cast<std::time_t>(now_);
     std::tm x{}, y{};
     localtime_r(&a, &x);
@@ -52,38 +52,38 @@ class Reports : public ServiceTest {
 };
 
 TEST_F(Reports, CaseFiguresAndTheDailyChartFollowTheData) {
-  const auto token = emergencyRoomToken();
+  const auto token = emergency_room_token();
   auto general = client_->get(kEmergencyRoom + "/reports/general", token);
   ASSERT_EQ(general.status, 200);
   const auto& g = general.body["data"];
-  const int lastThreeDays = sameWeek(threeDaysAgo_) ? 2 : 0;
+  const int last_three_days = same_week(threeDaysAgo_) ? 2 : 0;
   EXPECT_EQ(g["totalCasesToday"], 3);
   EXPECT_EQ(g["totalPatientsWaitingInQueueToday"], 2);
-  EXPECT_EQ(g["totalCasesThisWeek"], 3 + lastThreeDays);
+  EXPECT_EQ(g["totalCasesThisWeek"], 3 + last_three_days);
 
   const auto& chart = g["chartData"];
   ASSERT_EQ(chart.size(), 7u);
   for (int row = 0; row < 7; ++row) {
     SCOPED_TRACE(row);
-    const int daysBack = 6 - row;  // oldest first
-    EXPECT_EQ(chart[row]["day"],
-              domain::weekdayName(domain::Language::English, domain::startOfDay(now_, daysBack)));
-    const int total = daysBack == 0 ? 3 : daysBack == 3 ? 2 : 0;
-    const int admitted = daysBack == 0 || daysBack == 3 ? 1 : 0;
+    const int days_back = 6 - row;  // oldest first
+    EXPECT_EQ(chart[row]["day"], domain::weekday_name(domain::Language::English,
+                                                      domain::start_of_day(now_, days_back)));
+    const int total = days_back == 0 ? 3 : days_back == 3 ? 2 : 0;
+    const int admitted = days_back == 0 || days_back == 3 ? 1 : 0;
     EXPECT_EQ(chart[row]["totalCases"], total);
     EXPECT_EQ(chart[row]["totalAdmittedCases"], admitted);
   }
 
   auto patients = client_->get(kEmergencyRoom + "/reports/patients", token);
   const auto& p = patients.body["data"];
-  EXPECT_EQ(p["totalPatientsForThisWeek"], 3 + lastThreeDays);
-  EXPECT_EQ(p["totalPatientsCancelledThisWeek"], lastThreeDays / 2);
+  EXPECT_EQ(p["totalPatientsForThisWeek"], 3 + last_three_days);
+  EXPECT_EQ(p["totalPatientsCancelledThisWeek"], last_three_days / 2);
   EXPECT_EQ(p["totalPatientsForThisYear"],
-            3 + (sameYear(threeDaysAgo_) ? 2 : 0) + (sameYear(now_ - 10 * kDay) ? 1 : 0));
+            3 + (same_year(threeDaysAgo_) ? 2 : 0) + (same_year(now_ - 10 * kDay) ? 1 : 0));
   EXPECT_EQ(p["chartData"], chart);
 
   // The organization's per-room figures are the same counts.
-  const auto organization = organizationToken();
+  const auto organization = organization_token();
   auto hospital = client_->get(kOrganization + "/reports/hospitals/2", organization);
   ASSERT_EQ(hospital.status, 200);
   bool seen = false;
@@ -92,14 +92,14 @@ TEST_F(Reports, CaseFiguresAndTheDailyChartFollowTheData) {
     seen = true;
     EXPECT_EQ(report["totalCasesToday"], 3);
     EXPECT_EQ(report["totalPatientsWaitingInQueue"], 2);
-    EXPECT_EQ(report["totalCasesThisWeek"], 3 + lastThreeDays);
+    EXPECT_EQ(report["totalCasesThisWeek"], 3 + last_three_days);
   }
   EXPECT_TRUE(seen);
 }
 
 TEST_F(Reports, ACaseUpdateShowsInTheFiguresAtOnce) {
-  const auto token = emergencyRoomToken();
-  const auto organization = organizationToken();
+  const auto token = emergency_room_token();
+  const auto organization = organization_token();
   auto before = client_->get(kOrganization + "/reports", organization).body["data"];
   auto waiting = client_->get(kEmergencyRoom + "/emergency-cases?status=WAITING_INSIDE", token);
   ASSERT_EQ(waiting.body["data"].size(), 1u);
@@ -119,7 +119,7 @@ TEST_F(Reports, ACaseUpdateShowsInTheFiguresAtOnce) {
 }
 
 TEST_F(Reports, PhysiciansAddedAreCountedByDay) {
-  const auto token = emergencyRoomToken();
+  const auto token = emergency_room_token();
   auto empty = client_->get(kEmergencyRoom + "/reports/physicians", token).body["data"];
   EXPECT_EQ(empty["totalPhysiciansAddedToday"], 0);
   EXPECT_EQ(empty["totalPhysiciansThisAddedThisyear"], 0);

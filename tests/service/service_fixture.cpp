@@ -11,9 +11,9 @@
 #include <mutex>
 #include <random>
 
+#include "demo/demo_data.hpp"
 #include "domain/calendar.hpp"
 #include "storage/database.hpp"
-#include "storage/demo_data.hpp"
 #include "storage/postgres_connection.hpp"
 
 namespace tekrin::testing {
@@ -87,7 +87,7 @@ bool RawConnection::write(const std::string& bytes) {
   return fd_ >= 0;
 }
 
-std::string RawConnection::readUntilClosed(std::chrono::milliseconds deadline) {
+std::string RawConnection::read_until_closed(std::chrono::milliseconds deadline) {
   std::string answer;
   const auto until = std::chrono::steady_clock::now() + deadline;
   char buffer[4096];
@@ -107,7 +107,7 @@ std::string RawConnection::readUntilClosed(std::chrono::milliseconds deadline) {
   return answer;
 }
 
-RawAnswer parseAnswer(const std::string& text) {
+RawAnswer parse_answer(const std::string& text) {
   RawAnswer answer;
   if (text.rfind("HTTP/1.1 ", 0) == 0) answer.status = std::stoi(text.substr(9, 3));
   const auto split = text.find("\r\n\r\n");
@@ -146,32 +146,32 @@ RawAnswer upload(int port, const std::string& path, const std::string& token, bo
     }
     if (chunked) connection.write("0\r\n\r\n");
   });
-  auto answer = parseAnswer(connection.readUntilClosed(std::chrono::seconds(60)));
+  auto answer = parse_answer(connection.read_until_closed(std::chrono::seconds(60)));
   sender.join();
   return answer;
 }
 
-json ServiceClient::signIn(const std::string& area, const std::string& userName,
-                           const std::string& password) const {
-  auto answer = post(area + "/auth/login", {{"userName", userName}, {"password", password}});
+json ServiceClient::sign_in(const std::string& area, const std::string& user_name,
+                            const std::string& password) const {
+  auto answer = post(area + "/auth/login", {{"userName", user_name}, {"password", password}});
   EXPECT_EQ(answer.status, 200) << answer.body.dump();
   return answer.body.value("data", json::object());
 }
 
-std::filesystem::path demoTemplate() {
+std::filesystem::path demo_template() {
   // Removed when the test program exits.
   static TemporaryDirectory directory;
   static std::once_flag once;
   std::call_once(once, [] {
     storage::Database database((directory.path() / "demo.db").string());
     auto db = database.acquire();
-    storage::seedDemoData(*db, domain::nowSeconds(), true);
+    demo::seed_demo_data(*db, domain::now_seconds(), demo::DemoPasswordHashes::Cheap);
     db->exec("PRAGMA wal_checkpoint(TRUNCATE)");
   });
   return directory.path() / "demo.db";
 }
 
-std::optional<std::string> postgresqlServer() {
+std::optional<std::string> postgresql_server() {
   const char* file = std::getenv("TEKRIN_TEST_POSTGRESQL");
   if (!file || !*file) return std::nullopt;
   std::ifstream in(file);
@@ -181,50 +181,50 @@ std::optional<std::string> postgresqlServer() {
   return uri;
 }
 
-std::string postgresqlDatabaseUri(const std::string& serverUri, const std::string& name) {
-  return serverUri.substr(0, serverUri.rfind('/') + 1) + name;
+std::string postgresql_database_uri(const std::string& server_uri, const std::string& name) {
+  return server_uri.substr(0, server_uri.rfind('/') + 1) + name;
 }
 
 namespace {
 
-std::atomic<int> databaseCount{0};
+std::atomic<int> database_count{0};
 
 // The demo data seeded once per test program into a database each test copies.
-const std::string& postgresqlDemoTemplate(const std::string& serverUri) {
+const std::string& postgresql_demo_template(const std::string& server_uri) {
   static std::string name;
   static std::once_flag once;
-  std::call_once(once, [&] {
+  std::call_once(once, [server_uri] {
     name = "demo_" + std::to_string(getpid());
-    storage::PostgresConnection admin(serverUri);
+    storage::PostgresConnection admin(server_uri);
     admin.exec("DROP DATABASE IF EXISTS " + name);
     admin.exec("CREATE DATABASE " + name);
-    storage::Database database(postgresqlDatabaseUri(serverUri, name));
+    storage::Database database(postgresql_database_uri(server_uri, name));
     auto db = database.acquire();
-    storage::seedDemoData(*db, domain::nowSeconds(), true);
+    demo::seed_demo_data(*db, domain::now_seconds(), demo::DemoPasswordHashes::Cheap);
     // Dropped when the test program exits.
     static struct Dropper {
-      std::string serverUri;
+      std::string server_uri;
       ~Dropper() {
         try {
-          storage::PostgresConnection(serverUri).exec("DROP DATABASE IF EXISTS " + name +
-                                                      " WITH (FORCE)");
+          storage::PostgresConnection(server_uri)
+              .exec("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
         } catch (...) {
         }
       }
-    } dropper{serverUri};
+    } dropper{server_uri};
   });
   return name;
 }
 
 }  // namespace
 
-PostgresqlDatabase::PostgresqlDatabase(const std::string& serverUri, Contents contents)
-    : serverUri_(serverUri),
-      name_("test_" + std::to_string(getpid()) + "_" + std::to_string(++databaseCount)) {
+PostgresqlDatabase::PostgresqlDatabase(const std::string& server_uri, Contents contents)
+    : serverUri_(server_uri),
+      name_("test_" + std::to_string(getpid()) + "_" + std::to_string(++database_count)) {
   std::string create = "CREATE DATABASE " + name_;
-  if (contents == Contents::Demo) create += " TEMPLATE " + postgresqlDemoTemplate(serverUri);
+  if (contents == Contents::Demo) create += " TEMPLATE " + postgresql_demo_template(server_uri);
   storage::PostgresConnection(serverUri_).exec(create);
-  uri_ = postgresqlDatabaseUri(serverUri_, name_);
+  uri_ = postgresql_database_uri(serverUri_, name_);
 }
 
 PostgresqlDatabase::~PostgresqlDatabase() {
@@ -236,7 +236,7 @@ PostgresqlDatabase::~PostgresqlDatabase() {
   }
 }
 
-std::string rowsText(storage::Connection& db, const std::string& sql) {
+std::string rows_text(storage::Connection& db, const std::string& sql) {
   std::string text;
   for (const auto& row : db.rows(sql)) {
     for (const auto& value : row.values()) {
@@ -259,26 +259,26 @@ std::string rowsText(storage::Connection& db, const std::string& sql) {
 }
 
 void ServiceTest::SetUp() {
-  http::ServerOptions options;
-  if (auto server = postgresqlServer()) {
+  ServerOptions options;
+  if (auto server = postgresql_server()) {
     postgresql_ = std::make_unique<PostgresqlDatabase>(*server, PostgresqlDatabase::Contents::Demo);
-    options.databasePath = postgresql_->uri();
+    options.database_path = postgresql_->uri();
   } else {
     const auto path = directory_.path() / "service.db";
-    std::filesystem::copy_file(demoTemplate(), path);
-    options.databasePath = path.string();
+    std::filesystem::copy_file(demo_template(), path);
+    options.database_path = path.string();
   }
   options.port = 0;
-  options.allowedOrigins = {"tekrin://app", "http://127.0.0.1:4173"};
-  options.logRequests = false;
-  options.settings.fastPasswordHashing = true;
+  options.allowed_origins = {"tekrin://app", "http://127.0.0.1:4173"};
+  options.log_requests = false;
+  options.settings.fast_password_hashing = true;
   options.settings.clock = clock_;
   adjust(options);
   start(options);
 }
 
-void ServiceTest::start(const http::ServerOptions& options) {
-  server_ = std::make_unique<http::ServiceServer>(options);
+void ServiceTest::start(const ServerOptions& options) {
+  server_ = std::make_unique<ServiceServer>(options);
   const int port = server_->bind();
   client_ = std::make_unique<ServiceClient>(port);
   thread_ = std::thread([this] { server_->listen(); });
@@ -294,7 +294,7 @@ void ServiceTest::stop() {
   server_.reset();
 }
 
-void ServiceTest::restartWith(const std::function<void(http::ServerOptions&)>& change) {
+void ServiceTest::restart_with(const std::function<void(ServerOptions&)>& change) {
   auto options = server_->options();
   stop();
   change(options);
@@ -305,15 +305,16 @@ void ServiceTest::TearDown() {
   if (server_) stop();
 }
 
-std::string ServiceTest::organizationToken() {
-  return client_->signIn(kOrganization, "demo-org", "demo-org-password").value("accessToken", "");
+std::string ServiceTest::organization_token() {
+  return client_->sign_in(kOrganization, "demo-org", "demo-org-password").value("accessToken", "");
 }
 
-std::string ServiceTest::emergencyRoomToken(const std::string& userName) {
-  return client_->signIn(kEmergencyRoom, userName, userName + "-password").value("accessToken", "");
+std::string ServiceTest::emergency_room_token(const std::string& user_name) {
+  return client_->sign_in(kEmergencyRoom, user_name, user_name + "-password")
+      .value("accessToken", "");
 }
 
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline) {
+bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds deadline) {
   const auto until = std::chrono::steady_clock::now() + deadline;
   while (!condition()) {
     if (std::chrono::steady_clock::now() >= until) return false;
@@ -322,7 +323,7 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
   return true;
 }
 
-void expectEnvelope(const Answer& answer, bool success) {
+void expect_envelope(const Answer& answer, bool success) {
   ASSERT_TRUE(answer.body.is_object()) << "status " << answer.status;
   EXPECT_EQ(answer.body.value("success", !success), success) << answer.body.dump();
   ASSERT_TRUE(answer.body.contains("data"));
@@ -341,17 +342,17 @@ void expectEnvelope(const Answer& answer, bool success) {
   }
 }
 
-void expectFailure(const Answer& answer, int status, const std::string& code) {
+void expect_failure(const Answer& answer, int status, const std::string& code) {
   EXPECT_EQ(answer.status, status) << answer.body.dump();
-  expectEnvelope(answer, false);
+  expect_envelope(answer, false);
   if (answer.body.is_object() && answer.body.contains("error")) {
     EXPECT_EQ(answer.body["error"].value("code", ""), code) << answer.body.dump();
   }
 }
 
-void expectPaged(const Answer& answer, std::int64_t page, std::int64_t limit) {
+void expect_paged(const Answer& answer, std::int64_t page, std::int64_t limit) {
   EXPECT_EQ(answer.status, 200) << answer.body.dump();
-  expectEnvelope(answer, true);
+  expect_envelope(answer, true);
   ASSERT_TRUE(answer.body["data"].is_array());
   const auto& pagination = answer.body["meta"]["pagination"];
   ASSERT_TRUE(pagination.is_object()) << answer.body.dump();
@@ -360,8 +361,8 @@ void expectPaged(const Answer& answer, std::int64_t page, std::int64_t limit) {
   const auto total = pagination.value("total_count", -1);
   EXPECT_GE(total, 0);
   EXPECT_EQ(pagination.value("total_pages", -1), (total + limit - 1) / limit);
-  const auto expectedRows = std::max<std::int64_t>(0, std::min(limit, total - (page - 1) * limit));
-  EXPECT_EQ(static_cast<std::int64_t>(answer.body["data"].size()), expectedRows);
+  const auto expected_rows = std::max<std::int64_t>(0, std::min(limit, total - (page - 1) * limit));
+  EXPECT_EQ(static_cast<std::int64_t>(answer.body["data"].size()), expected_rows);
 }
 
 }  // namespace tekrin::testing

@@ -15,7 +15,7 @@
 
 #include "domain/calendar.hpp"
 #include "domain/clock.hpp"
-#include "http/server.hpp"
+#include "service_server.hpp"
 #include "storage/database.hpp"
 
 namespace tekrin::testing {
@@ -62,8 +62,8 @@ class ServiceClient {
     return send("DELETE", path, "", token);
   }
   // Signs in and returns the whole data of the answer (tokens and the record).
-  json signIn(const std::string& area, const std::string& userName,
-              const std::string& password) const;
+  json sign_in(const std::string& area, const std::string& user_name,
+               const std::string& password) const;
   int port() const { return port_; }
 
  private:
@@ -81,8 +81,8 @@ class RawConnection {
   // False once the peer stops taking bytes (it closed or reset the connection).
   bool write(const std::string& bytes);
   // Everything the peer sends until it closes, or until the deadline passes.
-  std::string readUntilClosed(std::chrono::milliseconds deadline);
-  bool closedByPeer() const { return closedByPeer_; }
+  std::string read_until_closed(std::chrono::milliseconds deadline);
+  bool closed_by_peer() const { return closedByPeer_; }
 
  private:
   int fd_ = -1;
@@ -94,7 +94,7 @@ struct RawAnswer {
   json body;
   std::string head;
 };
-RawAnswer parseAnswer(const std::string& text);
+RawAnswer parse_answer(const std::string& text);
 // One chunk of a chunked body.
 std::string chunk(const std::string& data);
 // Sends a POST whose body is `total` bytes (a JSON string padded with 'a'),
@@ -108,20 +108,20 @@ inline const std::string kEmergencyRoom = "/api/emergency-room";
 
 // A demo database seeded once per test program (with cheap password hashes)
 // and copied for every test, so each test starts from the same data.
-std::filesystem::path demoTemplate();
+std::filesystem::path demo_template();
 
 // The file named by TEKRIN_TEST_POSTGRESQL holds the URI of a PostgreSQL server
 // the test run started; without it the tests use SQLite files.
-std::optional<std::string> postgresqlServer();
+std::optional<std::string> postgresql_server();
 // The URI of another database on the same server.
-std::string postgresqlDatabaseUri(const std::string& serverUri, const std::string& name);
+std::string postgresql_database_uri(const std::string& server_uri, const std::string& name);
 
 // A fresh database on the test run's PostgreSQL server, dropped afterwards:
 // a copy of the demo data, or empty.
 class PostgresqlDatabase {
  public:
   enum class Contents { Demo, Empty };
-  PostgresqlDatabase(const std::string& serverUri, Contents contents);
+  PostgresqlDatabase(const std::string& server_uri, Contents contents);
   ~PostgresqlDatabase();
   PostgresqlDatabase(const PostgresqlDatabase&) = delete;
   PostgresqlDatabase& operator=(const PostgresqlDatabase&) = delete;
@@ -134,16 +134,16 @@ class PostgresqlDatabase {
 };
 
 // Every row of a query as one text, for checking that nothing changed.
-std::string rowsText(storage::Connection& db, const std::string& sql);
+std::string rows_text(storage::Connection& db, const std::string& sql);
 
 // A clock the test moves forward by hand; it starts at the real time.
 class ManualClock : public domain::Clock {
  public:
-  std::int64_t nowMilliseconds() const override { return now_.load(); }
+  std::int64_t now_milliseconds() const override { return now_.load(); }
   void advance(std::chrono::milliseconds by) { now_ += by.count(); }
 
  private:
-  std::atomic<std::int64_t> now_{domain::nowMilliseconds()};
+  std::atomic<std::int64_t> now_{domain::now_milliseconds()};
 };
 
 // Runs the service object on a loopback port over a copy of the demo data,
@@ -153,34 +153,34 @@ class ServiceTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
   // Lets a fixture change the options before the server starts.
-  virtual void adjust(http::ServerOptions&) {}
+  virtual void adjust(ServerOptions&) {}
   // Stops the server and starts it again over the same file with changed options.
-  void restartWith(const std::function<void(http::ServerOptions&)>& change);
+  void restart_with(const std::function<void(ServerOptions&)>& change);
 
-  std::string organizationToken();
-  std::string emergencyRoomToken(const std::string& userName = "er-central");
+  std::string organization_token();
+  std::string emergency_room_token(const std::string& user_name = "er-central");
   // A database connection to check what was (not) written.
   storage::Database& database() { return server_->database(); }
 
   TemporaryDirectory directory_;
   std::unique_ptr<PostgresqlDatabase> postgresql_;
   std::shared_ptr<ManualClock> clock_ = std::make_shared<ManualClock>();
-  std::unique_ptr<http::ServiceServer> server_;
+  std::unique_ptr<ServiceServer> server_;
   std::unique_ptr<ServiceClient> client_;
   std::thread thread_;
 
  private:
-  void start(const http::ServerOptions& options);
+  void start(const ServerOptions& options);
   void stop();
 };
 
 // Polls the condition until it holds or the deadline passes; returns whether it held.
-bool waitUntil(const std::function<bool()>& condition,
-               std::chrono::milliseconds deadline = std::chrono::seconds(30));
+bool wait_until(const std::function<bool()>& condition,
+                std::chrono::milliseconds deadline = std::chrono::seconds(30));
 
 // Checks the fields every answer carries.
-void expectEnvelope(const Answer& answer, bool success);
-void expectFailure(const Answer& answer, int status, const std::string& code);
-void expectPaged(const Answer& answer, std::int64_t page, std::int64_t limit);
+void expect_envelope(const Answer& answer, bool success);
+void expect_failure(const Answer& answer, int status, const std::string& code);
+void expect_paged(const Answer& answer, std::int64_t page, std::int64_t limit);
 
 }  // namespace tekrin::testing

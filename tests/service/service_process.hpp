@@ -25,8 +25,8 @@ namespace tekrin::testing {
 class ServiceProcess {
  public:
   ServiceProcess(const std::filesystem::path& directory, std::vector<std::string> arguments)
-      : out_(directory / ("out-" + std::to_string(++count_))),
-        err_(directory / ("err-" + std::to_string(count_))) {
+      : out_(directory / ("out-" + std::to_string(++count))),
+        err_(directory / ("err-" + std::to_string(count))) {
     pid_ = fork();
     if (pid_ == 0) {
       const int out = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -50,7 +50,7 @@ class ServiceProcess {
   }
 
   // Waits for the ready line and returns the port it names, or 0.
-  int waitUntilListening() {
+  int wait_until_listening() {
     using namespace std::chrono_literals;
     const std::regex ready("listening on http://127\\.0\\.0\\.1:([0-9]+)");
     for (int i = 0; i < 600; ++i) {
@@ -62,10 +62,10 @@ class ServiceProcess {
     }
     return 0;
   }
-  int signalAndWait(int signal) {
+  int signal_and_wait(int signal) {
     using namespace std::chrono_literals;
     kill(pid_, signal);
-    return waitAtMost(20s);
+    return wait_at_most(20s);
   }
   int wait() {
     int status = 0;
@@ -74,7 +74,7 @@ class ServiceProcess {
     return status;
   }
   // Like wait(), but gives up (and fails the test) after the deadline.
-  int waitAtMost(std::chrono::milliseconds deadline) {
+  int wait_at_most(std::chrono::milliseconds deadline) {
     using namespace std::chrono_literals;
     for (auto waited = 0ms; waited < deadline; waited += 50ms) {
       int status = 0;
@@ -95,7 +95,7 @@ class ServiceProcess {
   }
   std::string output() const { return read(out_); }
   // A line of /proc/<pid>/status, such as "VmHWM", in kB.
-  long statusKb(const std::string& field) const {
+  long status_kb(const std::string& field) const {
     std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
     std::string line;
     while (std::getline(in, line)) {
@@ -112,7 +112,7 @@ class ServiceProcess {
     text << in.rdbuf();
     return text.str();
   }
-  static inline int count_ = 0;
+  static inline int count = 0;
   std::filesystem::path out_;
   std::filesystem::path err_;
   pid_t pid_ = -1;
@@ -129,7 +129,7 @@ class PhysicianWriters {
   }
   ~PhysicianWriters() { stop(); }
 
-  std::size_t answeredCount() {
+  std::size_t answered_count() {
     std::lock_guard lock(mutex_);
     return answered_.size();
   }

@@ -16,12 +16,12 @@ using namespace std::chrono_literals;
 class SeveralProcesses : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto server = postgresqlServer();
+    const auto server = postgresql_server();
     ASSERT_TRUE(server) << "TEKRIN_TEST_POSTGRESQL names no PostgreSQL server";
     database_ = std::make_unique<PostgresqlDatabase>(*server, PostgresqlDatabase::Contents::Demo);
   }
 
-  std::unique_ptr<ServiceProcess> startProcess(std::vector<std::string> extra = {}) {
+  std::unique_ptr<ServiceProcess> start_process(std::vector<std::string> extra = {}) {
     std::vector<std::string> arguments = {"--port", "0", "--db", database_->uri()};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     return std::make_unique<ServiceProcess>(directory_.path(), arguments);
@@ -32,42 +32,43 @@ class SeveralProcesses : public ::testing::Test {
 };
 
 TEST_F(SeveralProcesses, TokensFromASignInOnOneWorkAndRefreshOnTheOther) {
-  auto first = startProcess();
-  auto second = startProcess();
-  ServiceClient one(first->waitUntilListening());
-  ServiceClient two(second->waitUntilListening());
+  auto first = start_process();
+  auto second = start_process();
+  ServiceClient one(first->wait_until_listening());
+  ServiceClient two(second->wait_until_listening());
   ASSERT_GT(one.port(), 0) << first->errors();
   ASSERT_GT(two.port(), 0) << second->errors();
 
-  const auto signedIn = one.signIn(kEmergencyRoom, "er-central", "er-central-password");
-  const std::string access = signedIn.value("accessToken", "");
+  const auto signed_in = one.sign_in(kEmergencyRoom, "er-central", "er-central-password");
+  const std::string access = signed_in.value("accessToken", "");
   EXPECT_EQ(two.get(kEmergencyRoom + "/profile", access).status, 200);
 
   auto refreshed = two.post(kEmergencyRoom + "/auth/refresh-token",
-                            {{"refreshToken", signedIn.value("refreshToken", "")}});
+                            {{"refreshToken", signed_in.value("refreshToken", "")}});
   ASSERT_EQ(refreshed.status, 200) << refreshed.body.dump();
   const std::string renewed = refreshed.body["data"]["accessToken"];
   EXPECT_EQ(one.get(kEmergencyRoom + "/profile", renewed).status, 200);
 
   // Signing out on one ends the sign-in on the other at once.
   EXPECT_EQ(two.post(kEmergencyRoom + "/auth/logout", json::object(), renewed).status, 200);
-  expectFailure(one.get(kEmergencyRoom + "/profile", renewed), 401, "UNAUTHORIZED");
-  expectFailure(one.get(kEmergencyRoom + "/profile", access), 401, "UNAUTHORIZED");
+  expect_failure(one.get(kEmergencyRoom + "/profile", renewed), 401, "UNAUTHORIZED");
+  expect_failure(one.get(kEmergencyRoom + "/profile", access), 401, "UNAUTHORIZED");
 }
 
 TEST_F(SeveralProcesses, StartedTogetherOnAnEmptyDatabaseTheyCreateItAndSeedItOnce) {
-  PostgresqlDatabase empty(*postgresqlServer(), PostgresqlDatabase::Contents::Empty);
+  PostgresqlDatabase empty(*postgresql_server(), PostgresqlDatabase::Contents::Empty);
   std::vector<std::unique_ptr<ServiceProcess>> processes;
   for (int i = 0; i < 3; ++i) {
     processes.push_back(std::make_unique<ServiceProcess>(
         directory_.path(),
         std::vector<std::string>{"--port", "0", "--db", empty.uri(), "--seed-demo"}));
   }
-  for (auto& process : processes) ASSERT_GT(process->waitUntilListening(), 0) << process->errors();
+  for (auto& process : processes)
+    ASSERT_GT(process->wait_until_listening(), 0) << process->errors();
 
   storage::Database database(empty.uri());
   auto db = database.acquire();
-  EXPECT_EQ(database.schemaVersion(), storage::latestSchemaVersion(storage::Engine::Postgresql));
+  EXPECT_EQ(database.schema_version(), storage::latest_schema_version(storage::Engine::Postgresql));
   EXPECT_EQ(db->count("SELECT count(*) FROM organizations"), 1);
   EXPECT_EQ(db->count("SELECT count(*) FROM emergency_rooms"), 5);
   EXPECT_EQ(db->count("SELECT count(*) FROM emergency_cases"), 80);
@@ -88,13 +89,13 @@ TEST_F(SeveralProcesses, ADatabaseWrittenByANewerServiceIsRefusedAndLeftAlone) {
 }
 
 TEST_F(SeveralProcesses, TwoProcessesShareOnePortWhenAskedAndNameTheirStorage) {
-  auto first = startProcess({"--reuse-port"});
-  const int port = first->waitUntilListening();
+  auto first = start_process({"--reuse-port"});
+  const int port = first->wait_until_listening();
   ASSERT_GT(port, 0) << first->errors();
   std::vector<std::string> arguments = {"--port", std::to_string(port), "--db", database_->uri(),
                                         "--reuse-port"};
   ServiceProcess sharing(directory_.path(), arguments);
-  ASSERT_EQ(sharing.waitUntilListening(), port) << sharing.errors();
+  ASSERT_EQ(sharing.wait_until_listening(), port) << sharing.errors();
   for (const auto* process : {first.get(), &sharing}) {
     EXPECT_NE(process->output().find("(storage: PostgreSQL database test_"), std::string::npos)
         << process->output();
@@ -102,59 +103,59 @@ TEST_F(SeveralProcesses, TwoProcessesShareOnePortWhenAskedAndNameTheirStorage) {
   // Both take connections on the one port; a sign-in answered by either works on both.
   const ServiceClient shared(port);
   for (int i = 0; i < 10; ++i) {
-    const auto signedIn = shared.signIn(kOrganization, "demo-org", "demo-org-password");
-    EXPECT_EQ(shared.get(kOrganization + "/profile", signedIn.value("accessToken", "")).status,
+    const auto signed_in = shared.sign_in(kOrganization, "demo-org", "demo-org-password");
+    EXPECT_EQ(shared.get(kOrganization + "/profile", signed_in.value("accessToken", "")).status,
               200);
   }
 }
 
 TEST_F(SeveralProcesses, FiveWrongPasswordsSplitAcrossBothHoldBackSignInAndChangePassword) {
-  auto first = startProcess();
-  auto second = startProcess();
-  ServiceClient one(first->waitUntilListening());
-  ServiceClient two(second->waitUntilListening());
+  auto first = start_process();
+  auto second = start_process();
+  ServiceClient one(first->wait_until_listening());
+  ServiceClient two(second->wait_until_listening());
   ASSERT_GT(one.port(), 0) << first->errors();
   ASSERT_GT(two.port(), 0) << second->errors();
   const std::array<const ServiceClient*, 2> both = {&one, &two};
 
   for (int i = 0; i < 5; ++i) {
-    expectFailure(both[i % 2]->post(kEmergencyRoom + "/auth/login",
-                                    {{"userName", "er-north"}, {"password", "wrong-password"}}),
-                  401, "INVALID_CREDENTIALS");
+    expect_failure(both[i % 2]->post(kEmergencyRoom + "/auth/login",
+                                     {{"userName", "er-north"}, {"password", "wrong-password"}}),
+                   401, "INVALID_CREDENTIALS");
   }
   for (const auto* client : both) {
     auto held = client->post(kEmergencyRoom + "/auth/login",
                              {{"userName", "er-north"}, {"password", "er-north-password"}});
-    expectFailure(held, 429, "TOO_MANY_ATTEMPTS");
+    expect_failure(held, 429, "TOO_MANY_ATTEMPTS");
     EXPECT_GE(std::stoi(held.header("Retry-After")), 1);
   }
 
   const std::string token =
-      one.signIn(kOrganization, "demo-org", "demo-org-password").value("accessToken", "");
+      one.sign_in(kOrganization, "demo-org", "demo-org-password").value("accessToken", "");
   const json wrong = {{"oldPassword", "not-the-password"}, {"newPassword", "brand-new-password"}};
   for (int i = 0; i < 5; ++i) {
-    expectFailure(both[i % 2]->put(kOrganization + "/change-password", wrong, token), 400,
-                  "WRONG_PASSWORD");
+    expect_failure(both[i % 2]->put(kOrganization + "/change-password", wrong, token), 400,
+                   "WRONG_PASSWORD");
   }
   const json right = {{"oldPassword", "demo-org-password"}, {"newPassword", "brand-new-password"}};
   for (const auto* client : both) {
-    expectFailure(client->put(kOrganization + "/change-password", right, token), 429,
-                  "TOO_MANY_ATTEMPTS");
+    expect_failure(client->put(kOrganization + "/change-password", right, token), 429,
+                   "TOO_MANY_ATTEMPTS");
   }
 }
 
 TEST_F(SeveralProcesses, ACaseChangedOnOneIsReadOnTheOtherAtOnce) {
-  auto first = startProcess();
-  auto second = startProcess();
-  ServiceClient one(first->waitUntilListening());
-  ServiceClient two(second->waitUntilListening());
+  auto first = start_process();
+  auto second = start_process();
+  ServiceClient one(first->wait_until_listening());
+  ServiceClient two(second->wait_until_listening());
   ASSERT_GT(one.port(), 0) << first->errors();
   ASSERT_GT(two.port(), 0) << second->errors();
   const std::string token =
-      one.signIn(kEmergencyRoom, "er-central", "er-central-password").value("accessToken", "");
-  const auto cancelledBefore = two.get(kEmergencyRoom + "/emergency-cases?status=CANCELLED", token)
-                                   .body["meta"]["pagination"]["total_count"]
-                                   .get<std::int64_t>();
+      one.sign_in(kEmergencyRoom, "er-central", "er-central-password").value("accessToken", "");
+  const auto cancelled_before = two.get(kEmergencyRoom + "/emergency-cases?status=CANCELLED", token)
+                                    .body["meta"]["pagination"]["total_count"]
+                                    .get<std::int64_t>();
 
   for (int round = 0; round < 5; ++round) {
     auto list = one.get(kEmergencyRoom + "/emergency-cases?status=ADMITTED&limit=1", token);
@@ -167,27 +168,27 @@ TEST_F(SeveralProcesses, ACaseChangedOnOneIsReadOnTheOtherAtOnce) {
     // No waiting: the very next read on the other process sees the change.
     auto read = two.get(kEmergencyRoom + "/emergency-cases?status=CANCELLED&limit=100", token);
     ASSERT_EQ(read.status, 200);
-    EXPECT_EQ(read.body["meta"]["pagination"]["total_count"], cancelledBefore + round + 1);
+    EXPECT_EQ(read.body["meta"]["pagination"]["total_count"], cancelled_before + round + 1);
     bool found = false;
-    for (const auto& emergencyCase : read.body["data"]) found |= emergencyCase["id"] == id;
+    for (const auto& emergency_case : read.body["data"]) found |= emergency_case["id"] == id;
     EXPECT_TRUE(found) << id;
   }
 }
 
 TEST_F(SeveralProcesses, KillingOneDuringWritesLosesNoAnsweredWriteAndTheOtherKeepsAnswering) {
-  auto first = startProcess();
-  auto second = startProcess();
-  const int port = first->waitUntilListening();
-  ServiceClient two(second->waitUntilListening());
+  auto first = start_process();
+  auto second = start_process();
+  const int port = first->wait_until_listening();
+  ServiceClient two(second->wait_until_listening());
   ASSERT_GT(port, 0) << first->errors();
   ASSERT_GT(two.port(), 0) << second->errors();
   const std::string token = ServiceClient(port)
-                                .signIn(kEmergencyRoom, "er-central", "er-central-password")
+                                .sign_in(kEmergencyRoom, "er-central", "er-central-password")
                                 .value("accessToken", "");
 
   PhysicianWriters writers(port, token);
-  EXPECT_TRUE(waitUntil([&] { return writers.answeredCount() > 50; }));
-  first->signalAndWait(SIGKILL);
+  EXPECT_TRUE(wait_until([&] { return writers.answered_count() > 50; }));
+  first->signal_and_wait(SIGKILL);
   const std::set<std::int64_t> answered = writers.stop();
   ASSERT_GT(answered.size(), 10u);
 
@@ -211,67 +212,67 @@ TEST_F(SeveralProcesses, KillingOneDuringWritesLosesNoAnsweredWriteAndTheOtherKe
 }
 
 // The rooms of the cases after the given id, oldest first.
-std::vector<std::int64_t> arrivalRooms(storage::Connection& db, std::int64_t afterId) {
+std::vector<std::int64_t> arrival_rooms(storage::Connection& db, std::int64_t after_id) {
   std::vector<std::int64_t> rooms;
   for (const auto& row : db.rows("SELECT emergency_room_id AS room FROM emergency_cases "
                                  "WHERE id > ? ORDER BY id",
-                                 {afterId})) {
+                                 {after_id})) {
     rooms.push_back(row.integer("room"));
   }
   return rooms;
 }
 
 // Rooms 1 to 5 in turn: each arrival goes to the room after the one before.
-void expectInTurn(const std::vector<std::int64_t>& rooms) {
+void expect_in_turn(const std::vector<std::int64_t>& rooms) {
   for (std::size_t i = 1; i < rooms.size(); ++i) {
     EXPECT_EQ(rooms[i], rooms[i - 1] % 5 + 1) << "arrival " << i << " of " << rooms.size();
   }
 }
 
 TEST_F(SeveralProcesses, OneProcessSendsTheArrivalsAndAnotherTakesOverWhenItStops) {
-  auto first = startProcess({"--simulate-arrivals", "1"});
-  auto second = startProcess({"--simulate-arrivals", "1"});
-  ASSERT_GT(first->waitUntilListening(), 0) << first->errors();
-  ASSERT_GT(second->waitUntilListening(), 0) << second->errors();
+  auto first = start_process({"--simulate-arrivals", "1"});
+  auto second = start_process({"--simulate-arrivals", "1"});
+  ASSERT_GT(first->wait_until_listening(), 0) << first->errors();
+  ASSERT_GT(second->wait_until_listening(), 0) << second->errors();
   storage::Database database(database_->uri());
   auto db = database.acquire();
   const std::string sending = "simulated arrivals: this process sends them";
 
   // The demo data has 80 cases; four arrivals in turn show a single sender.
-  ASSERT_TRUE(waitUntil([&] { return arrivalRooms(*db, 80).size() >= 4; }));
-  const bool firstSends = first->errors().find(sending) != std::string::npos;
-  const bool secondSends = second->errors().find(sending) != std::string::npos;
-  ASSERT_NE(firstSends, secondSends) << "exactly one process sends arrivals";
-  expectInTurn(arrivalRooms(*db, 80));
+  ASSERT_TRUE(wait_until([&] { return arrival_rooms(*db, 80).size() >= 4; }));
+  const bool first_sends = first->errors().find(sending) != std::string::npos;
+  const bool second_sends = second->errors().find(sending) != std::string::npos;
+  ASSERT_NE(first_sends, second_sends) << "exactly one process sends arrivals";
+  expect_in_turn(arrival_rooms(*db, 80));
 
-  auto& sender = firstSends ? *first : *second;
-  auto& other = firstSends ? *second : *first;
-  sender.signalAndWait(SIGKILL);
-  const auto lastBefore = db->count("SELECT max(id) FROM emergency_cases");
-  EXPECT_TRUE(waitUntil([&] { return other.errors().find(sending) != std::string::npos; }))
+  auto& sender = first_sends ? *first : *second;
+  auto& other = first_sends ? *second : *first;
+  sender.signal_and_wait(SIGKILL);
+  const auto last_before = db->count("SELECT max(id) FROM emergency_cases");
+  EXPECT_TRUE(wait_until([&] { return other.errors().find(sending) != std::string::npos; }))
       << other.errors();
-  ASSERT_TRUE(waitUntil([&] { return arrivalRooms(*db, lastBefore).size() >= 3; }));
-  expectInTurn(arrivalRooms(*db, lastBefore));
+  ASSERT_TRUE(wait_until([&, last_before] { return arrival_rooms(*db, last_before).size() >= 3; }));
+  expect_in_turn(arrival_rooms(*db, last_before));
 }
 
 // Two service instances in this program on one database, each with its own
 // connections and nothing else shared, on one manual clock: the refresh grace
 // must pass, which a real process could only wait for.
 struct Instance {
-  std::unique_ptr<http::ServiceServer> server;
+  std::unique_ptr<ServiceServer> server;
   std::thread thread;
   std::unique_ptr<ServiceClient> client;
   Instance(const std::string& uri, std::shared_ptr<ManualClock> clock) {
-    http::ServerOptions options;
+    ServerOptions options;
     options.port = 0;
-    options.databasePath = uri;
-    options.logRequests = false;
-    options.settings.fastPasswordHashing = true;
+    options.database_path = uri;
+    options.log_requests = false;
+    options.settings.fast_password_hashing = true;
     options.settings.clock = std::move(clock);
-    server = std::make_unique<http::ServiceServer>(options);
+    server = std::make_unique<ServiceServer>(options);
     client = std::make_unique<ServiceClient>(server->bind());
     thread = std::thread([this] { server->listen(); });
-    EXPECT_TRUE(waitUntil([this] { return server->running(); }));
+    EXPECT_TRUE(wait_until([this] { return server->running(); }));
   }
   ~Instance() {
     server->stop();
@@ -286,23 +287,23 @@ TEST_F(SeveralProcesses, ARefreshTokenReusedOnTheOtherIsRefusedAndEndsTheSignIn)
   const auto& one = *first.client;
   const auto& two = *second.client;
 
-  const auto signedIn = one.signIn(kOrganization, "demo-org", "demo-org-password");
-  const std::string used = signedIn.value("refreshToken", "");
+  const auto signed_in = one.sign_in(kOrganization, "demo-org", "demo-org-password");
+  const std::string used = signed_in.value("refreshToken", "");
   auto rotated = one.post(kOrganization + "/auth/refresh-token", {{"refreshToken", used}});
   ASSERT_EQ(rotated.status, 200);
   const std::string current = rotated.body["data"]["refreshToken"];
   const std::string access = rotated.body["data"]["accessToken"];
 
   clock->advance(std::chrono::minutes(1));
-  expectFailure(two.post(kOrganization + "/auth/refresh-token", {{"refreshToken", used}}), 401,
-                "INVALID_REFRESH_TOKEN");
+  expect_failure(two.post(kOrganization + "/auth/refresh-token", {{"refreshToken", used}}), 401,
+                 "INVALID_REFRESH_TOKEN");
   // The whole sign-in ended: its newest tokens are refused on both.
-  expectFailure(one.post(kOrganization + "/auth/refresh-token", {{"refreshToken", current}}), 401,
-                "INVALID_REFRESH_TOKEN");
-  expectFailure(one.get(kOrganization + "/profile", access), 401, "UNAUTHORIZED");
-  expectFailure(two.get(kOrganization + "/profile", access), 401, "UNAUTHORIZED");
+  expect_failure(one.post(kOrganization + "/auth/refresh-token", {{"refreshToken", current}}), 401,
+                 "INVALID_REFRESH_TOKEN");
+  expect_failure(one.get(kOrganization + "/profile", access), 401, "UNAUTHORIZED");
+  expect_failure(two.get(kOrganization + "/profile", access), 401, "UNAUTHORIZED");
   // Another sign-in of the same account is untouched.
-  const auto again = two.signIn(kOrganization, "demo-org", "demo-org-password");
+  const auto again = two.sign_in(kOrganization, "demo-org", "demo-org-password");
   EXPECT_EQ(one.get(kOrganization + "/profile", again.value("accessToken", "")).status, 200);
 }
 

@@ -3,11 +3,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "demo/demo_data.hpp"
 #include "domain/credentials.hpp"
 #include "service_fixture.hpp"
 #include "storage/column_update.hpp"
 #include "storage/database.hpp"
-#include "storage/demo_data.hpp"
 #include "storage/schema.hpp"
 
 namespace tekrin::testing {
@@ -53,7 +53,7 @@ TEST(Storage, AnOlderFileIsMigratedAtStartAndKeepsItsData) {
         "(1, NULL, 'CANCELLED', 2, 2)");
   }
   storage::Database database(path);
-  EXPECT_EQ(database.schemaVersion(), storage::latestSchemaVersion(storage::Engine::Sqlite));
+  EXPECT_EQ(database.schema_version(), storage::latest_schema_version(storage::Engine::Sqlite));
   auto db = database.acquire();
   EXPECT_EQ(db->count("SELECT count(*) FROM sqlite_master WHERE name = 'cases_by_room_time'"), 1);
   EXPECT_EQ(db->row("SELECT name_ar FROM emergency_room_types WHERE id = 1")->text("name_ar"),
@@ -130,8 +130,8 @@ TEST(Storage, AColumnUpdateSetsOnlyTheColumnsGivenAndOnlyFromItsList) {
   const std::optional<std::string> absent;
   const auto changed = storage::ColumnUpdate("organizations", {"name_en", "email", "phone"})
                            .set("name_en", std::string("New"))
-                           .setIfPresent("email", absent)
-                           .setIfPresent("phone", std::optional<std::string>("456"))
+                           .set_if_present("email", absent)
+                           .set_if_present("phone", std::optional<std::string>("456"))
                            .apply(*db, std::int64_t{1});
   EXPECT_EQ(changed, 1);
   auto row = db->row(
@@ -156,7 +156,7 @@ TEST(Storage, AColumnUpdateSetsOnlyTheColumnsGivenAndOnlyFromItsList) {
 TEST(Storage, ArrivalsGoToTheRoomsInTurnAndARoomCreatedLaterJoinsTheTurn) {
   TemporaryDirectory directory;
   const auto path = directory.path() / "arrivals.db";
-  std::filesystem::copy_file(demoTemplate(), path);
+  std::filesystem::copy_file(demo_template(), path);
   storage::Database database(path.string());
   auto db = database.acquire();
   std::vector<std::int64_t> rooms;
@@ -169,15 +169,15 @@ TEST(Storage, ArrivalsGoToTheRoomsInTurnAndARoomCreatedLaterJoinsTheTurn) {
   std::vector<std::int64_t> served;
   std::int64_t previous = 0;
   auto arrive = [&] {
-    const auto arrival = storage::addArrival(*db, domain::nowSeconds(), random, previous);
-    previous = arrival.roomId;
-    served.push_back(arrival.roomId);
+    const auto arrival = demo::add_arrival(*db, domain::now_seconds(), random, previous);
+    previous = arrival.room_id;
+    served.push_back(arrival.room_id);
     auto added = db->row(
         "SELECT emergency_room_id AS room, status AS status, specialist_id IS NULL AS free, "
         "queue_number IS NULL AS unqueued FROM emergency_cases WHERE id = ?",
-        {arrival.caseId});
-    ASSERT_TRUE(added) << arrival.caseId;
-    EXPECT_EQ(added->integer("room"), arrival.roomId);
+        {arrival.case_id});
+    ASSERT_TRUE(added) << arrival.case_id;
+    EXPECT_EQ(added->integer("room"), arrival.room_id);
     EXPECT_EQ(added->text("status"), "AWAITING_RESPONSE");
     EXPECT_EQ(added->integer("free"), 1);
     EXPECT_EQ(added->integer("unqueued"), 1);
@@ -190,7 +190,7 @@ TEST(Storage, ArrivalsGoToTheRoomsInTurnAndARoomCreatedLaterJoinsTheTurn) {
       "standard_type_id, 'er-late', password_hash, latitude, longitude, created_at "
       "FROM emergency_rooms WHERE id = ?",
       {rooms[0]});
-  const auto late = db->lastInsertId();
+  const auto late = db->last_insert_id();
   for (int i = 0; i < 5; ++i) arrive();
 
   const std::vector<std::int64_t> expected = {rooms[0], rooms[1], rooms[2], rooms[3],
@@ -202,7 +202,8 @@ TEST(Storage, DemoAccountsKeepFullCostHashesOfTheirPublishedPasswords) {
   TemporaryDirectory directory;
   storage::Database database((directory.path() / "demo.db").string());
   auto db = database.acquire();
-  ASSERT_TRUE(storage::seedDemoData(*db, domain::nowSeconds(), false));
+  ASSERT_TRUE(
+      demo::seed_demo_data(*db, domain::now_seconds(), demo::DemoPasswordHashes::ReadyMade));
   auto accounts = db->rows(
       "SELECT user_name, password_hash FROM organizations UNION ALL "
       "SELECT user_name, password_hash FROM emergency_rooms ORDER BY user_name");
@@ -210,8 +211,8 @@ TEST(Storage, DemoAccountsKeepFullCostHashesOfTheirPublishedPasswords) {
   for (const auto& account : accounts) {
     const auto name = account.text("user_name");
     const auto hash = account.text("password_hash");
-    EXPECT_TRUE(domain::verifyPassword(hash, name + "-password")) << name;
-    EXPECT_FALSE(domain::verifyPassword(hash, name + "-passwords")) << name;
+    EXPECT_TRUE(domain::verify_password(hash, name + "-password")) << name;
+    EXPECT_FALSE(domain::verify_password(hash, name + "-passwords")) << name;
     // No cheaper than a password a user sets.
     EXPECT_EQ(crypto_pwhash_str_needs_rehash(hash.c_str(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                                              crypto_pwhash_MEMLIMIT_INTERACTIVE),
@@ -225,9 +226,9 @@ TEST(Storage, AnArrivalWithNoRoomAddsNothing) {
   storage::Database database((directory.path() / "empty.db").string());
   auto db = database.acquire();
   std::mt19937 random(7);
-  const auto arrival = storage::addArrival(*db, domain::nowSeconds(), random, 3);
-  EXPECT_EQ(arrival.caseId, 0);
-  EXPECT_EQ(arrival.roomId, 0);
+  const auto arrival = demo::add_arrival(*db, domain::now_seconds(), random, 3);
+  EXPECT_EQ(arrival.case_id, 0);
+  EXPECT_EQ(arrival.room_id, 0);
   EXPECT_EQ(db->count("SELECT count(*) FROM emergency_cases"), 0);
 }
 

@@ -1,4 +1,4 @@
-#include "storage/demo_data.hpp"
+#include "demo/demo_data.hpp"
 
 #include <array>
 #include <cstdio>
@@ -6,18 +6,22 @@
 #include <string_view>
 #include <vector>
 
-#include "domain/case_status.hpp"
 #include "domain/credentials.hpp"
+#include "model/case_status.hpp"
 #include "storage/database.hpp"
 
-namespace tekrin::storage {
+namespace tekrin::demo {
+
+using storage::Connection;
+using storage::Transaction;
+using storage::Value;
 namespace {
 
 struct Person {
-  const char* firstEn;
-  const char* lastEn;
-  const char* firstAr;
-  const char* lastAr;
+  const char* first_en;
+  const char* last_en;
+  const char* first_ar;
+  const char* last_ar;
 };
 
 constexpr std::array<Person, 24> kPeople = {{
@@ -68,14 +72,14 @@ constexpr std::array<const char*, 8> kLocations = {
 };
 
 struct Room {
-  const char* userName;
+  const char* user_name;
   const char* password;
-  const char* passwordHash;
+  const char* password_hash;
   int type;
   int hospital;
   double latitude;
   double longitude;
-  int caseCount;
+  int case_count;
 };
 
 // Hashes at full cost, whole on one line each.
@@ -99,7 +103,7 @@ struct Doctor {
   int hospital;
   const char* name;
   const char* specialty;
-  int daysAgo;
+  int days_ago;
 };
 
 constexpr std::array<Doctor, 13> kDoctors = {{
@@ -129,9 +133,9 @@ int between(std::mt19937& random, int low, int high) {
   return std::uniform_int_distribution<int>(low, high)(random);
 }
 
-std::int64_t addPatient(Connection& db, std::mt19937& random) {
+std::int64_t add_patient(Connection& db, std::mt19937& random) {
   const auto& person = pick(kPeople, random);
-  const std::string nationalId =
+  const std::string national_id =
       std::to_string(between(random, 1, 2)) + std::to_string(between(random, 100000000, 999999999));
   char birth[16];
   std::snprintf(birth, sizeof birth, "%04d-%02d-%02d", between(random, 1950, 2018),
@@ -139,45 +143,45 @@ std::int64_t addPatient(Connection& db, std::mt19937& random) {
   db.run(
       "INSERT INTO patients (national_id, date_of_birth, first_name_en, last_name_en, "
       "first_name_ar, last_name_ar) VALUES (?, ?, ?, ?, ?, ?)",
-      {nationalId, std::string(birth), person.firstEn, person.lastEn, person.firstAr,
-       person.lastAr});
-  return db.lastInsertId();
+      {national_id, std::string(birth), person.first_en, person.last_en, person.first_ar,
+       person.last_ar});
+  return db.last_insert_id();
 }
 
-Value addFamilyMember(Connection& db, std::int64_t patientId, std::mt19937& random) {
+Value add_family_member(Connection& db, std::int64_t patient_id, std::mt19937& random) {
   const auto& person = pick(kPeople, random);
   db.run(
       "INSERT INTO family_members (patient_id, age, first_name_en, last_name_en, "
       "first_name_ar, last_name_ar) VALUES (?, ?, ?, ?, ?, ?)",
-      {patientId, static_cast<std::int64_t>(between(random, 1, 85)), person.firstEn, person.lastEn,
-       person.firstAr, person.lastAr});
-  return db.lastInsertId();
+      {patient_id, static_cast<std::int64_t>(between(random, 1, 85)), person.first_en,
+       person.last_en, person.first_ar, person.last_ar});
+  return db.last_insert_id();
 }
 
-std::int64_t addCase(Connection& db, std::int64_t roomId, Value hospitalId, std::string_view status,
-                     Value specialistId, Value queueNumber, std::int64_t createdAt,
-                     std::mt19937& random) {
-  const auto patientId = addPatient(db, random);
-  const Value familyMember =
-      between(random, 0, 3) == 0 ? addFamilyMember(db, patientId, random) : Value(nullptr);
+std::int64_t add_case(Connection& db, std::int64_t room_id, Value hospital_id,
+                      model::CaseStatus status, Value specialist_id, Value queue_number,
+                      std::int64_t created_at, std::mt19937& random) {
+  const auto patient_id = add_patient(db, random);
+  const Value family_member =
+      between(random, 0, 3) == 0 ? add_family_member(db, patient_id, random) : Value(nullptr);
   db.run(
       "INSERT INTO emergency_cases (emergency_room_id, hospital_id, patient_id, "
       "family_member_id, specialist_id, status, queue_number, symptoms, location, created_at, "
       "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-      {roomId, hospitalId, patientId, familyMember, specialistId, std::string(status), queueNumber,
-       pick(kSymptoms, random), pick(kLocations, random), createdAt, createdAt});
-  return db.lastInsertId();
+      {room_id, hospital_id, patient_id, family_member, specialist_id,
+       std::string(model::case_status_name(status)), queue_number, pick(kSymptoms, random),
+       pick(kLocations, random), created_at, created_at});
+  return db.last_insert_id();
 }
 
 // Older cases are settled; the last hours still have people waiting.
-std::string_view statusFor(std::int64_t age, std::mt19937& random) {
-  using namespace domain::case_status;
-  static constexpr std::array<std::string_view, 6> fresh = {kAwaitingResponse, kWaitingInside,
-                                                            kWaitingOutside,   kWaitingInside,
-                                                            kAdmitted,         kAwaitingResponse};
-  static constexpr std::array<std::string_view, 6> settled = {
-      kAdmitted, kAdmitted, kAdmitted, kCancelled, kRejected, kWaitingInside};
-  return age < 6 * 3600 ? pick(fresh, random) : pick(settled, random);
+model::CaseStatus status_for(std::int64_t age, std::mt19937& random) {
+  using enum model::CaseStatus;
+  static constexpr std::array<model::CaseStatus, 6> kFresh = {
+      AwaitingResponse, WaitingInside, WaitingOutside, WaitingInside, Admitted, AwaitingResponse};
+  static constexpr std::array<model::CaseStatus, 6> kSettled = {Admitted,  Admitted, Admitted,
+                                                                Cancelled, Rejected, WaitingInside};
+  return age < 6 * 3600 ? pick(kFresh, random) : pick(kSettled, random);
 }
 
 // The demo passwords are published, so their hashes at full cost are kept ready-made (each
@@ -187,13 +191,13 @@ std::string_view statusFor(std::int64_t age, std::mt19937& random) {
 constexpr const char* kOrganizationPasswordHash = "$argon2id$v=19$m=65536,t=2,p=1$QQBfO5ZpRe0xeUI3+bnZsA$5DDbI9Wy9ErOKj8zxhIUiWzI5uB23SK/yxLq637XIzo";
 // clang-format on
 
-std::string demoPasswordHash(const char* password, const char* ready, bool fastPasswordHashing) {
-  return fastPasswordHashing ? domain::hashPassword(password, true) : ready;
+std::string demo_password_hash(const char* password, const char* ready, DemoPasswordHashes hashes) {
+  return hashes == DemoPasswordHashes::Cheap ? domain::hash_password_cheaply(password) : ready;
 }
 
 }  // namespace
 
-bool seedDemoData(Connection& db, std::int64_t now, bool fastPasswordHashing) {
+bool seed_demo_data(Connection& db, std::int64_t now, DemoPasswordHashes hashes) {
   // Looked at inside the write transaction, so of several processes started
   // together on one empty database only the first seeds it.
   Transaction transaction(db);
@@ -211,27 +215,26 @@ bool seedDemoData(Connection& db, std::int64_t now, bool fastPasswordHashing) {
       "INSERT INTO organizations (user_name, password_hash, name_en, name_ar, email, phone, "
       "subscription_plan_id, subscription_expires_at, created_at) "
       "VALUES (?, ?, ?, ?, ?, ?, 2, ?, ?)",
-      {"demo-org",
-       demoPasswordHash("demo-org-password", kOrganizationPasswordHash, fastPasswordHashing),
+      {"demo-org", demo_password_hash("demo-org-password", kOrganizationPasswordHash, hashes),
        "Riyadh Care Health Group", "مجموعة رعاية الرياض الصحية", "contact@demo-org.example",
        "+966 11 000 0000", now + 45 * kDay, now - 400 * kDay});
-  const auto organizationId = db.lastInsertId();
+  const auto organization_id = db.last_insert_id();
 
-  const std::array<std::array<const char*, 2>, 3> hospitalNames = {{
+  const std::array<std::array<const char*, 2>, 3> hospital_names = {{
       {"Al Nakheel General Hospital", "مستشفى النخيل العام"},
       {"Al Olaya Medical Center", "مركز العليا الطبي"},
       {"Al Malaz Specialist Hospital", "مستشفى الملز التخصصي"},
   }};
-  const std::array<std::array<double, 2>, 3> hospitalPlaces = {
+  const std::array<std::array<double, 2>, 3> hospital_places = {
       {{24.7743, 46.6388}, {24.6995, 46.6837}, {24.6636, 46.7335}}};
   std::vector<std::int64_t> hospitals;
-  for (std::size_t i = 0; i < hospitalNames.size(); ++i) {
+  for (std::size_t i = 0; i < hospital_names.size(); ++i) {
     db.run(
         "INSERT INTO hospitals (organization_id, name_en, name_ar, latitude, longitude) "
         "VALUES (?, ?, ?, ?, ?)",
-        {organizationId, hospitalNames[i][0], hospitalNames[i][1], hospitalPlaces[i][0],
-         hospitalPlaces[i][1]});
-    hospitals.push_back(db.lastInsertId());
+        {organization_id, hospital_names[i][0], hospital_names[i][1], hospital_places[i][0],
+         hospital_places[i][1]});
+    hospitals.push_back(db.last_insert_id());
   }
 
   std::vector<std::int64_t> rooms;
@@ -240,61 +243,59 @@ bool seedDemoData(Connection& db, std::int64_t now, bool fastPasswordHashing) {
         "INSERT INTO emergency_rooms (organization_id, hospital_id, standard_type_id, "
         "user_name, password_hash, latitude, longitude, created_at) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-        {organizationId, hospitals[static_cast<std::size_t>(room.hospital - 1)],
-         static_cast<std::int64_t>(room.type), room.userName,
-         demoPasswordHash(room.password, room.passwordHash, fastPasswordHashing), room.latitude,
+        {organization_id, hospitals[static_cast<std::size_t>(room.hospital - 1)],
+         static_cast<std::int64_t>(room.type), room.user_name,
+         demo_password_hash(room.password, room.password_hash, hashes), room.latitude,
          room.longitude, now - 380 * kDay});
-    rooms.push_back(db.lastInsertId());
+    rooms.push_back(db.last_insert_id());
   }
 
-  std::vector<std::vector<std::int64_t>> doctorsByRoom(rooms.size());
+  std::vector<std::vector<std::int64_t>> doctors_by_room(rooms.size());
   for (const auto& doctor : kDoctors) {
     db.run(
         "INSERT INTO physicians (emergency_room_id, hospital_id, dr_name, specialty_name, "
         "created_at) VALUES (?, ?, ?, ?, ?)",
         {rooms[static_cast<std::size_t>(doctor.room)],
          hospitals[static_cast<std::size_t>(doctor.hospital - 1)], doctor.name, doctor.specialty,
-         now - doctor.daysAgo * kDay - 3600});
-    doctorsByRoom[static_cast<std::size_t>(doctor.room)].push_back(db.lastInsertId());
+         now - doctor.days_ago * kDay - 3600});
+    doctors_by_room[static_cast<std::size_t>(doctor.room)].push_back(db.last_insert_id());
   }
 
   for (std::size_t r = 0; r < rooms.size(); ++r) {
-    const Value hospitalId = hospitals[static_cast<std::size_t>(kRooms[r].hospital - 1)];
+    const Value hospital_id = hospitals[static_cast<std::size_t>(kRooms[r].hospital - 1)];
     std::int64_t queue = 0;
-    for (int i = 0; i < kRooms[r].caseCount; ++i) {
+    for (int i = 0; i < kRooms[r].case_count; ++i) {
       // The first cases of each room fall in the last few hours so "today" is never empty.
       const std::int64_t age =
           i < 4 ? between(random, 5, 300) * 60 : between(random, 0, 7 * 24 * 60 - 1) * 60;
-      const auto status = statusFor(age, random);
-      const bool waiting = status == domain::case_status::kWaitingInside ||
-                           status == domain::case_status::kWaitingOutside;
-      const auto& doctors = doctorsByRoom[r];
-      const Value specialist = status == domain::case_status::kAwaitingResponse ||
-                                       status == domain::case_status::kRejected || doctors.empty()
+      const auto status = status_for(age, random);
+      const bool waiting = model::is_waiting(status);
+      const auto& doctors = doctors_by_room[r];
+      const Value specialist = status == model::CaseStatus::AwaitingResponse ||
+                                       status == model::CaseStatus::Rejected || doctors.empty()
                                    ? Value(nullptr)
                                    : Value(doctors[static_cast<std::size_t>(between(
                                          random, 0, static_cast<int>(doctors.size()) - 1))]);
-      addCase(db, rooms[r], hospitalId, status, specialist,
-              waiting ? Value(++queue) : Value(nullptr), now - age, random);
+      add_case(db, rooms[r], hospital_id, status, specialist,
+               waiting ? Value(++queue) : Value(nullptr), now - age, random);
     }
   }
   transaction.commit();
   return true;
 }
 
-Arrival addArrival(Connection& db, std::int64_t now, std::mt19937& random,
-                   std::int64_t previousRoomId) {
+Arrival add_arrival(Connection& db, std::int64_t now, std::mt19937& random,
+                    std::int64_t previous_room_id) {
   Transaction transaction(db);
   const char* const columns = "SELECT id AS id, hospital_id AS hospital_id FROM emergency_rooms ";
-  auto room = db.row(std::string(columns) + "WHERE id > ? ORDER BY id LIMIT 1", {previousRoomId});
+  auto room = db.row(std::string(columns) + "WHERE id > ? ORDER BY id LIMIT 1", {previous_room_id});
   if (!room) room = db.row(std::string(columns) + "ORDER BY id LIMIT 1");
   if (!room) return {};
-  const auto roomId = room->integer("id");
-  const auto caseId =
-      addCase(db, roomId, room->integer("hospital_id"), domain::case_status::kAwaitingResponse,
-              nullptr, nullptr, now, random);
+  const auto room_id = room->integer("id");
+  const auto case_id = add_case(db, room_id, room->integer("hospital_id"),
+                                model::CaseStatus::AwaitingResponse, nullptr, nullptr, now, random);
   transaction.commit();
-  return {caseId, roomId};
+  return {case_id, room_id};
 }
 
-}  // namespace tekrin::storage
+}  // namespace tekrin::demo

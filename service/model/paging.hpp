@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace tekrin::domain {
+namespace tekrin::model {
 
 struct PageRequest {
   std::int64_t page = 1;
@@ -14,11 +14,11 @@ struct PageRequest {
 template <typename Item>
 struct Page {
   std::vector<Item> items;
-  std::int64_t totalCount = 0;
+  std::int64_t total_count = 0;
   PageRequest request;
-  std::int64_t totalPages() const {
-    return request.limit > 0 ? (totalCount + request.limit - 1) / request.limit : 0;
+  std::int64_t total_pages() const {
+    return request.limit > 0 ? (total_count + request.limit - 1) / request.limit : 0;
   }
 };
 
-}  // namespace tekrin::domain
+}  // namespace tekrin::model

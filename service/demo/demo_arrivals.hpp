@@ -8,14 +8,14 @@
 
 #include "storage/database.hpp"
 
-namespace tekrin::storage {
+namespace tekrin::demo {
 
 // Adds one demo case awaiting a response every interval, to the emergency
 // rooms in turn, on its own thread, so a demo shows cases arriving. Of several
 // processes on one database only one sends them at a time.
 class DemoArrivals {
  public:
-  DemoArrivals(Database& database, std::chrono::seconds interval);
+  DemoArrivals(storage::Database& database, std::chrono::seconds interval);
   ~DemoArrivals();
   DemoArrivals(const DemoArrivals&) = delete;
   DemoArrivals& operator=(const DemoArrivals&) = delete;
@@ -25,15 +25,15 @@ class DemoArrivals {
  private:
   void run();
   // Whether this process has the turn to send arrivals, taking it if free.
-  bool holdsTurn();
+  bool holds_turn();
 
-  Database& database_;
+  storage::Database& database_;
   std::chrono::seconds interval_;
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;
-  std::unique_ptr<Connection> turn_;
+  std::unique_ptr<storage::Connection> turn_;
   std::thread thread_;
 };
 
-}  // namespace tekrin::storage
+}  // namespace tekrin::demo

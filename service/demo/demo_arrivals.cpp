@@ -1,12 +1,14 @@
-#include "storage/demo_arrivals.hpp"
+#include "demo/demo_arrivals.hpp"
 
 #include <cstdio>
 #include <random>
 
+#include "demo/demo_data.hpp"
 #include "domain/calendar.hpp"
-#include "storage/demo_data.hpp"
 
-namespace tekrin::storage {
+namespace tekrin::demo {
+
+using storage::Database;
 
 DemoArrivals::DemoArrivals(Database& database, std::chrono::seconds interval)
     : database_(database), interval_(interval), thread_([this] { run(); }) {}
@@ -32,11 +34,11 @@ constexpr std::int64_t kArrivalsLock = 0x74656b72617272;  // "tekrarr"
 
 }  // namespace
 
-bool DemoArrivals::holdsTurn() {
-  if (turn_ && turn_->stillOpen()) return true;
+bool DemoArrivals::holds_turn() {
+  if (turn_ && turn_->still_open()) return true;
   turn_.reset();
   auto connection = database_.open();
-  if (!connection->tryHoldLock(kArrivalsLock)) return false;
+  if (!connection->try_hold_lock(kArrivalsLock)) return false;
   turn_ = std::move(connection);
   std::fprintf(stderr, "simulated arrivals: this process sends them\n");
   return true;
@@ -44,18 +46,18 @@ bool DemoArrivals::holdsTurn() {
 
 void DemoArrivals::run() {
   std::mt19937 random(std::random_device{}());
-  std::int64_t previousRoomId = 0;
+  std::int64_t previous_room_id = 0;
   std::unique_lock lock(mutex_);
   while (!wake_.wait_for(lock, interval_, [this] { return stopping_; })) {
     lock.unlock();
     try {
-      if (!holdsTurn()) {
+      if (!holds_turn()) {
         lock.lock();
         continue;
       }
       auto db = database_.acquire();
-      const auto arrival = addArrival(*db, domain::nowSeconds(), random, previousRoomId);
-      if (arrival.roomId != 0) previousRoomId = arrival.roomId;
+      const auto arrival = add_arrival(*db, domain::now_seconds(), random, previous_room_id);
+      if (arrival.room_id != 0) previous_room_id = arrival.room_id;
     } catch (const std::exception& error) {
       std::fprintf(stderr, "simulated arrival failed: %s\n", error.what());
     }
@@ -63,4 +65,4 @@ void DemoArrivals::run() {
   }
 }
 
-}  // namespace tekrin::storage
+}  // namespace tekrin::demo

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace tekrin::domain {
+#include "model/case_status.hpp"
+
+namespace tekrin::model {
 
 // The records the operations take from storage and hand to the routes. Times
 // are seconds since 1970 (UTC); a name shown to people comes in both languages.
@@ -13,7 +15,7 @@ namespace tekrin::domain {
 enum class Area { Organization, EmergencyRoom };
 
 // How an area is written in stored sessions and in throttle keys.
-inline std::string areaName(Area area) {
+inline std::string area_name(Area area) {
   return area == Area::Organization ? "organization" : "emergency_room";
 }
 
@@ -23,10 +25,10 @@ struct Names {
 };
 
 struct PersonNames {
-  std::string firstEnglish;
-  std::string lastEnglish;
-  std::string firstArabic;
-  std::string lastArabic;
+  std::string first_english;
+  std::string last_english;
+  std::string first_arabic;
+  std::string last_arabic;
 };
 
 struct HospitalReference {
@@ -39,26 +41,26 @@ struct Hospital {
   Names name;
   std::optional<double> latitude;
   std::optional<double> longitude;
-  std::int64_t organizationId = 0;
+  std::int64_t organization_id = 0;
 };
 
 struct SubscriptionPlan {
   std::int64_t id = 0;
   Names name;
-  std::int64_t maxEmergencyRooms = 0;
+  std::int64_t max_emergency_rooms = 0;
 };
 
 struct Organization {
   std::int64_t id = 0;
-  std::string userName;
+  std::string user_name;
   Names name;
   std::optional<std::string> email;
   std::optional<std::string> phone;
-  std::optional<std::int64_t> subscriptionPlanId;
+  std::optional<std::int64_t> subscription_plan_id;
   // Missing when the plan's id names no plan.
-  std::optional<SubscriptionPlan> subscriptionPlan;
-  std::optional<std::int64_t> subscriptionExpiresAt;
-  std::int64_t createdAt = 0;
+  std::optional<SubscriptionPlan> subscription_plan;
+  std::optional<std::int64_t> subscription_expires_at;
+  std::int64_t created_at = 0;
 };
 
 struct EmergencyRoomType {
@@ -68,41 +70,41 @@ struct EmergencyRoomType {
 
 struct EmergencyRoom {
   std::int64_t id = 0;
-  std::string userName;
-  std::int64_t organizationId = 0;
-  EmergencyRoomType standardType;
-  std::int64_t hospitalId = 0;
+  std::string user_name;
+  std::int64_t organization_id = 0;
+  EmergencyRoomType standard_type;
+  std::int64_t hospital_id = 0;
   std::optional<HospitalReference> hospital;
   double latitude = 0;
   double longitude = 0;
-  std::int64_t createdAt = 0;
+  std::int64_t created_at = 0;
 };
 
 struct NearbyEmergencyRoom {
   EmergencyRoom room;
-  double distanceKm = 0;
+  double distance_km = 0;
 };
 
 struct Physician {
   std::int64_t id = 0;
-  std::string drName;
-  std::string specialtyName;
-  std::optional<std::int64_t> hospitalId;
+  std::string dr_name;
+  std::string specialty_name;
+  std::optional<std::int64_t> hospital_id;
   std::optional<HospitalReference> hospital;
-  std::int64_t emergencyRoomId = 0;
-  std::int64_t createdAt = 0;
+  std::int64_t emergency_room_id = 0;
+  std::int64_t created_at = 0;
 };
 
 struct PhysicianName {
   std::int64_t id = 0;
-  std::string drName;
-  std::string specialtyName;
+  std::string dr_name;
+  std::string specialty_name;
 };
 
 struct Patient {
   std::int64_t id = 0;
-  std::optional<std::string> nationalId;
-  std::optional<std::string> dateOfBirth;
+  std::optional<std::string> national_id;
+  std::optional<std::string> date_of_birth;
   PersonNames names;
 };
 
@@ -114,75 +116,75 @@ struct FamilyMember {
 
 struct EmergencyCase {
   std::int64_t id = 0;
-  std::string status;
-  std::optional<std::int64_t> specialistId;
+  CaseStatus status = CaseStatus::AwaitingResponse;
+  std::optional<std::int64_t> specialist_id;
   // Missing when no physician is assigned or the assigned one is gone.
   std::optional<PhysicianName> specialist;
-  std::optional<std::int64_t> queueNumber;
+  std::optional<std::int64_t> queue_number;
   std::optional<std::string> symptoms;
   std::optional<std::string> location;
-  std::int64_t createdAt = 0;
-  std::int64_t updatedAt = 0;
-  std::optional<std::int64_t> hospitalId;
+  std::int64_t created_at = 0;
+  std::int64_t updated_at = 0;
+  std::optional<std::int64_t> hospital_id;
   std::optional<HospitalReference> hospital;
-  std::int64_t emergencyRoomId = 0;
+  std::int64_t emergency_room_id = 0;
   std::optional<Patient> patient;
-  std::optional<FamilyMember> familyMember;
+  std::optional<FamilyMember> family_member;
 };
 
 // An account's password hash, for checking a password against it.
 struct Credentials {
-  std::int64_t accountId = 0;
-  std::string passwordHash;
+  std::int64_t account_id = 0;
+  std::string password_hash;
 };
 
 // A stored token and the sign-in it belongs to; times in milliseconds.
 struct StoredToken {
-  std::int64_t sessionId = 0;
-  std::int64_t accountId = 0;
+  std::int64_t session_id = 0;
+  std::int64_t account_id = 0;
   std::string area;
-  std::optional<std::int64_t> sessionRevokedAt;
-  std::int64_t expiresAt = 0;
-  std::optional<std::int64_t> retiredAt;
+  std::optional<std::int64_t> session_revoked_at;
+  std::int64_t expires_at = 0;
+  std::optional<std::int64_t> retired_at;
   // The organization the signed-in account belongs to (itself, for an
   // organization); missing once the account is gone.
-  std::optional<std::int64_t> organizationId;
+  std::optional<std::int64_t> organization_id;
 };
 
 struct TokenPair {
-  std::string accessToken;
-  std::string refreshToken;
-  std::int64_t expiresInSeconds = 0;
+  std::string access_token;
+  std::string refresh_token;
+  std::int64_t expires_in_seconds = 0;
 };
 
 struct SubscriptionStatus {
-  std::int64_t organizationId = 0;
-  std::optional<std::int64_t> subscriptionPlanId;
-  std::int64_t maxEmergencyRooms = 0;
-  std::int64_t emergencyRoomCount = 0;
-  std::optional<std::int64_t> expiresAt;
-  bool hasSubscription = false;
-  std::int64_t daysRemaining = 0;
+  std::int64_t organization_id = 0;
+  std::optional<std::int64_t> subscription_plan_id;
+  std::int64_t max_emergency_rooms = 0;
+  std::int64_t emergency_room_count = 0;
+  std::optional<std::int64_t> expires_at;
+  bool has_subscription = false;
+  std::int64_t days_remaining = 0;
 };
 
 // Cases created on one day (from its local midnight) and how many of them were admitted.
 struct DailyCases {
   std::int64_t day = 0;
-  std::int64_t totalCases = 0;
-  std::int64_t admittedCases = 0;
+  std::int64_t total_cases = 0;
+  std::int64_t admitted_cases = 0;
 };
 
 struct CaseOverview {
-  std::int64_t casesToday = 0;
-  std::int64_t waitingInQueue = 0;
-  std::int64_t casesThisWeek = 0;
+  std::int64_t cases_today = 0;
+  std::int64_t waiting_in_queue = 0;
+  std::int64_t cases_this_week = 0;
   std::vector<DailyCases> chart;  // the last 7 days, oldest first
 };
 
 struct PatientReport {
-  std::int64_t patientsThisYear = 0;
-  std::int64_t patientsThisWeek = 0;
-  std::int64_t cancelledThisWeek = 0;
+  std::int64_t patients_this_year = 0;
+  std::int64_t patients_this_week = 0;
+  std::int64_t cancelled_this_week = 0;
   std::vector<DailyCases> chart;
 };
 
@@ -192,24 +194,24 @@ struct DailyPhysicians {
 };
 
 struct PhysicianReport {
-  std::int64_t addedThisYear = 0;
-  std::int64_t addedThisWeek = 0;
-  std::int64_t addedToday = 0;
+  std::int64_t added_this_year = 0;
+  std::int64_t added_this_week = 0;
+  std::int64_t added_today = 0;
   std::vector<DailyPhysicians> chart;
 };
 
 struct RoomFigures {
-  std::int64_t roomId = 0;
-  std::string userName;
-  Names typeName;
-  std::int64_t casesToday = 0;
-  std::int64_t waitingInQueue = 0;
-  std::int64_t casesThisWeek = 0;
+  std::int64_t room_id = 0;
+  std::string user_name;
+  Names type_name;
+  std::int64_t cases_today = 0;
+  std::int64_t waiting_in_queue = 0;
+  std::int64_t cases_this_week = 0;
 };
 
 struct HospitalReport {
-  std::int64_t hospitalId = 0;
+  std::int64_t hospital_id = 0;
   std::vector<RoomFigures> rooms;
 };
 
-}  // namespace tekrin::domain
+}  // namespace tekrin::model

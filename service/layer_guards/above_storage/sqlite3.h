@@ -1,0 +1,3 @@
+// Found before the real header by every target above storage: only storage
+// speaks to the database, so the rules stay the same on SQLite and PostgreSQL.
+#error "sqlite3.h: only storage/ may speak to the database; use a repository"

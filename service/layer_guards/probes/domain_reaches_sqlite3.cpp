@@ -1,0 +1,4 @@
+// Never part of a build that succeeds: see the layer tests.
+#include "domain/accounts.hpp"
+
+#include <sqlite3.h>
