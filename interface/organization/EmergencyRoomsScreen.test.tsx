@@ -1,3 +1,5 @@
+// @vitest-environment jsdom
+// @own-page: replaces kit/notifications and accounts with vi.mock, which a module cache shared with other files would not see
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { act, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
