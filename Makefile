@@ -3,7 +3,7 @@ SERVICE_URL ?= http://127.0.0.1:8787
 SUPPORT_EMAIL ?= support@tekrin.app
 export SERVICE_URL SUPPORT_EMAIL
 
-.PHONY: run test build bench clean package package-test windows-installer bootstrap bootstrap-debian bootstrap-npm native service-program windows FORCE
+.PHONY: run test test-programs build bench clean package package-test windows-installer bootstrap bootstrap-debian bootstrap-npm native service-program windows FORCE
 
 # Two branches run side by side: npm and the interface build keep about one core
 # busy, and the service, which needs neither, compiles on the other.
@@ -45,8 +45,8 @@ build/build.ninja: | bootstrap-debian
 # interface compile while npm installs, and the rest beside the desktop program.
 early_programs := tekrin-service
 native_programs := tekrin-desktop tekrin-service
-test: early_programs += early-test-programs
-test: native_programs += test-programs
+test-programs: early_programs += early-test-programs
+test-programs: native_programs += test-programs
 
 service-program: build/build.ninja
 	@cmake --build build --target $(early_programs)
@@ -75,9 +75,13 @@ windows-installer: windows
 run: build
 	@ARRIVALS='$(ARRIVALS)' scripts/run
 
+# The programs and their tests, which scripts/test builds first.
+test-programs: build
+
+# scripts/test builds (test-programs, and the Windows installer for the Wine tests beside the
+# browser flows) so that the processor time it prints counts the build too.
 # The browser flows take the interface just built for the desktop program instead of building it again.
-# The Wine tests run the Windows program and its installer, so make test builds both.
-test: build windows-installer
+test:
 	@TEKRIN_E2E_INTERFACE=interface/dist TEKRIN_E2E_INTERFACE_URL='$(SERVICE_URL)' scripts/test
 
 bench: build

@@ -1,6 +1,6 @@
 import type { Page } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { expectNoAxeViolations, type BrowserSession } from "./support";
+import { expectNoAxeViolations, startSignedIn, type BrowserSession, type Role } from "./support";
 import { expectCleanConsole, openFlowSite, type FlowSite } from "./support/flowSite";
 
 // axe on what the other flows do not open: the shortcuts list of each workspace and the error screen.
@@ -15,23 +15,14 @@ const SHORTCUTS_TITLE: Record<Language, string> = { en: "Keyboard shortcuts", ar
 
 let site: FlowSite | undefined;
 let siteUrl: string;
+let serviceUrl: string;
 let browser: BrowserSession;
 let page: Page;
 const secrets = new Set([ORGANIZATION.password, ROOM.password]);
 
-async function signIn(path: string, account: typeof ROOM, landing: string, language: Language) {
-  await page.goto(`${siteUrl}${path}`);
-  await page.evaluate((code) => {
-    localStorage.removeItem("auth-storage");
-    localStorage.setItem("tekrin-language", code);
-  }, language);
-  await page.reload();
-  await page.waitForFunction((code) => document.documentElement.lang === code, language);
-  await page.locator("input[name=userName]").fill(account.userName);
-  await page.locator("input[name=password]").fill(account.password);
-  await page.keyboard.press("Enter");
-  await page.waitForURL((url) => url.pathname === landing);
-  const session = await page.evaluate(() => JSON.parse(localStorage.getItem("auth-storage") ?? "{}").state);
+async function signIn(role: Role, account: typeof ROOM, language: Language) {
+  const session = await startSignedIn(page, { siteUrl, serviceUrl }, role, account);
+  await page.evaluate((code) => localStorage.setItem("tekrin-language", code), language);
   secrets.add(session.accessToken);
   secrets.add(session.refreshToken);
 }
@@ -55,7 +46,7 @@ async function checkShortcutList(where: string, language: Language) {
 
 beforeAll(async () => {
   site = await openFlowSite(PHYSICIANS_PATH, async () => {});
-  ({ siteUrl, browser, page } = site);
+  ({ siteUrl, serviceUrl, browser, page } = site);
 });
 
 afterEach(() => expectCleanConsole([browser], secrets));
@@ -66,13 +57,13 @@ afterAll(async () => {
 
 describe.each(LANGUAGES)("screens no other flow opens (%s)", (language) => {
   it("the shortcuts list of the organization's accounts", async () => {
-    await signIn("/login", ORGANIZATION, "/home", language);
+    await signIn("organization", ORGANIZATION, language);
     await openScreen("/er-rooms");
     await checkShortcutList("the accounts list", language);
   });
 
   it("the shortcuts list of the emergency room's physicians", async () => {
-    await signIn("/er/login", ROOM, "/er/reports", language);
+    await signIn("emergency_room", ROOM, language);
     await openScreen("/er/physicians");
     await checkShortcutList("the physicians list", language);
   });

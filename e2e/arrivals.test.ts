@@ -1,6 +1,13 @@
 import type { Page, Response } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { callService, expectNoAxeViolations, saveScreenshot, type BrowserSession, type Envelope } from "./support";
+import {
+  callService,
+  expectNoAxeViolations,
+  saveScreenshot,
+  startSignedIn,
+  type BrowserSession,
+  type Envelope,
+} from "./support";
 import { ARRIVALS_WATCH_QUERY, expectCleanConsole, openFlowSite, type FlowSite } from "./support/flowSite";
 
 const ROOM = { userName: "er-central", password: "er-central-password" };
@@ -183,17 +190,12 @@ beforeAll(async () => {
   keepWatchAnswers(page);
   // The watch's 20 s run on the page's clock, which the flows move on instead of waiting.
   await page.clock.install();
-  await page.goto(`${siteUrl}/er/login`);
+  const session = await startSignedIn(page, { siteUrl, serviceUrl }, "emergency_room", ROOM);
   await page.evaluate(() => localStorage.setItem("tekrin-language", "en"));
-  await page.reload();
-  await page.getByPlaceholder("Enter your username").fill(ROOM.userName);
-  await page.getByPlaceholder("Enter your password").fill(ROOM.password);
-  await page.getByRole("button", { name: "Login" }).click();
-  await page.waitForURL((url) => url.pathname === "/er/reports");
-  const session = await page.evaluate(() => JSON.parse(localStorage.getItem("auth-storage") ?? "{}").state);
   secrets.add(session.accessToken);
   secrets.add(session.refreshToken);
-  accountId = String(session.emergencyRoom.id);
+  accountId = String((session.emergencyRoom as { id: number }).id);
+  await page.goto(`${siteUrl}/er/reports`);
   // The first watch for the account only records the cases already there.
   await page.waitForFunction((key) => localStorage.getItem(key) !== null, `tekrin-arrivals-seen:${accountId}`);
 });

@@ -1,7 +1,14 @@
 import { readFileSync } from "node:fs";
 import type { Page, Route } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { callService, expectNoAxeViolations, parseCsv, saveScreenshot, type BrowserSession } from "./support";
+import {
+  callService,
+  expectNoAxeViolations,
+  parseCsv,
+  saveScreenshot,
+  startSignedIn,
+  type BrowserSession,
+} from "./support";
 import { expectCleanConsole, openFlowSite, type FlowSite } from "./support/flowSite";
 
 type Language = "en" | "ar";
@@ -140,12 +147,7 @@ function expectedRow(emergencyCase: EmergencyCase, language: Language): string[]
 }
 
 async function signIn() {
-  await page.goto(`${siteUrl}/er/login`);
-  await page.locator("input[name=userName]").fill(ROOM.userName);
-  await page.locator("input[name=password]").fill(ROOM.password);
-  await page.locator("form button[type=submit]").click();
-  await page.waitForURL((url) => url.pathname === "/er/reports");
-  const session = await page.evaluate(() => JSON.parse(localStorage.getItem("auth-storage") ?? "{}").state);
+  const session = await startSignedIn(page, { siteUrl, serviceUrl }, "emergency_room", ROOM);
   secrets.add(session.accessToken);
   secrets.add(session.refreshToken);
 }

@@ -6,6 +6,7 @@ import {
   keepToastLog,
   launchChromium,
   saveScreenshot,
+  startSignedIn,
   toastLog,
   type BrowserSession,
 } from "./support";
@@ -92,13 +93,9 @@ async function chooseLanguage(language: "en" | "ar") {
 }
 
 async function signInOrganization() {
-  await open("/");
-  await page.evaluate(() => localStorage.removeItem("auth-storage"));
-  await open("/login");
-  await page.getByPlaceholder(/username|اسم المستخدم/i).fill(ORGANIZATION.userName);
-  await page.getByPlaceholder(/password|كلمة المرور/i).fill(ORGANIZATION.password);
-  await page.locator("form button[type=submit]").click();
-  await page.waitForURL((url) => url.pathname === "/home");
+  const session = await startSignedIn(page, { siteUrl, serviceUrl }, "organization", ORGANIZATION);
+  secrets.add(session.accessToken);
+  secrets.add(session.refreshToken);
 }
 
 /**

@@ -11,6 +11,7 @@ import {
   launchChromium,
   saveScreenshot,
   startService,
+  startSignedIn,
   toastLog,
   type BrowserSession,
   type Envelope,
@@ -182,14 +183,8 @@ function toasts(on: Page = page) {
 }
 
 async function signIn(on: Page) {
-  await on.goto(`${siteUrl}/er/login`);
+  const session = await startSignedIn(on, { siteUrl, serviceUrl }, "emergency_room", ROOM);
   await on.evaluate(() => localStorage.setItem("tekrin-language", "en"));
-  await on.reload();
-  await on.getByPlaceholder("Enter your username").fill(ROOM.userName);
-  await on.getByPlaceholder("Enter your password").fill(ROOM.password);
-  await on.getByRole("button", { name: "Login" }).click();
-  await on.waitForURL((url) => url.pathname === "/er/reports");
-  const session = await on.evaluate(() => JSON.parse(localStorage.getItem("auth-storage") ?? "{}").state);
   secrets.add(session.accessToken);
   secrets.add(session.refreshToken);
 }

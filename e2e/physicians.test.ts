@@ -5,6 +5,7 @@ import {
   expectNoAxeViolations,
   keepToastLog,
   saveScreenshot,
+  startSignedIn,
   toastLog,
   type BrowserSession,
 } from "./support";
@@ -56,14 +57,8 @@ async function open(path: string) {
 }
 
 async function signInRoom() {
-  await open("/er/login");
+  const session = await startSignedIn(page, { siteUrl, serviceUrl }, "emergency_room", ROOM);
   await page.evaluate(() => localStorage.setItem("tekrin-language", "en"));
-  await page.reload();
-  await page.getByPlaceholder("Enter your username").fill(ROOM.userName);
-  await page.getByPlaceholder("Enter your password").fill(ROOM.password);
-  await page.getByRole("button", { name: "Login" }).click();
-  await page.waitForURL((url) => url.pathname === "/er/reports");
-  const session = await page.evaluate(() => JSON.parse(localStorage.getItem("auth-storage") ?? "{}").state);
   secrets.add(session.accessToken);
   secrets.add(session.refreshToken);
 }

@@ -4,23 +4,28 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import type { Page } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { callService, expectNoAxeViolations, launchChromium, screenshotDir, type BrowserSession } from "./support";
+import {
+  callService,
+  expectNoAxeViolations,
+  launchChromium,
+  screenshotDir,
+  startSignedIn,
+  type BrowserSession,
+} from "./support";
 import { expectCleanConsole, openFlowSite, type FlowSite } from "./support/flowSite";
 
 type Language = "en" | "ar";
-type Account = { userName: string; password: string; area: "organization" | "emergency-room"; login: string };
+type Account = { userName: string; password: string; area: "organization" | "emergency-room" };
 
 const ORGANIZATION: Account = {
   userName: "demo-org",
   password: "demo-org-password",
   area: "organization",
-  login: "/login",
 };
 const ROOM: Account = {
   userName: "er-central",
   password: "er-central-password",
   area: "emergency-room",
-  login: "/er/login",
 };
 // The screens' words, as a user reads them.
 const TEXTS = {
@@ -74,17 +79,9 @@ async function fromService<T>(account: Account, path: string, language: Language
 }
 
 async function signIn(page: Page, account: Account) {
-  const answer = await callService<{ accessToken: string }>(serviceUrl, "POST", `/api/${account.area}/auth/login`, {
-    body: { userName: account.userName, password: account.password },
-  });
-  tokens[account.userName] = answer.body.data.accessToken;
-  secrets.add(answer.body.data.accessToken);
-  await page.goto(`${siteUrl}${account.login}`);
-  await page.locator("input[name=userName]").fill(account.userName);
-  await page.locator("input[name=password]").fill(account.password);
-  await page.locator("form button[type=submit]").click();
-  await page.waitForURL((url) => url.pathname !== account.login);
-  const session = await page.evaluate(() => JSON.parse(localStorage.getItem("auth-storage") ?? "{}").state);
+  const role = account.area === "organization" ? "organization" : "emergency_room";
+  const session = await startSignedIn(page, { siteUrl, serviceUrl }, role, account);
+  tokens[account.userName] = session.accessToken;
   secrets.add(session.accessToken);
   secrets.add(session.refreshToken);
 }

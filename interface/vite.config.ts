@@ -8,30 +8,15 @@ import tailwindcss from "@tailwindcss/vite";
 
 const root = fileURLToPath(new URL(".", import.meta.url));
 
-// Tests that need no page: neither they nor the code they drive touch document,
-// window or localStorage. They skip jsdom's set-up, seconds per file. A test left
-// off only runs slower; one listed wrongly fails at once on "document is not defined".
-const nodeTests = [
-  "core/api/ServiceClient.test.ts",
-  "core/api/areaCall.test.ts",
-  "core/auth/AuthService.test.ts",
-  "core/auth/accessRules.test.ts",
-  "emergency_room/caseForm.test.ts",
-  "emergency_room/patients/minuteTicker.test.ts",
-  "emergency_room/physicianForm.test.ts",
-  "kit/export/csv.test.ts",
-  "kit/export/fetchAllPages.test.ts",
-  "kit/localization/dictionaries.test.ts",
-  "kit/pagination/pageWithinList.test.ts",
-  "kit/theme/contrast.test.ts",
-  "kit/theme/mergeClasses.test.ts",
-  "layers.test.ts",
-  "organization/accounts/accountSchemas.test.ts",
-];
+// Each test file names its environment on its first line ("// @vitest-environment node" or
+// "jsdom"): node skips jsdom's set-up, seconds per file. Page files share one jsdom and one module
+// cache per worker, which saves most of the suite's set-up time; a file that cannot share them
+// says so on its second line ("// @own-page: why"), such as one that replaces a module with
+// vi.mock (an earlier file in the worker already imported the real one). A file that declares
+// neither environment, or mocks a module in a shared page, stops the run here with its name.
+const ENVIRONMENT = /^\/\/ @vitest-environment (node|jsdom)\r?$/;
+const OWN_PAGE = /^\/\/ @own-page:/;
 
-// Page tests share one jsdom and one module cache per worker, which saves most of the
-// suite's set-up time. A file that replaces a module (vi.mock) needs a cache of its
-// own, or the module its subject already imported in an earlier file stays the real one.
 function testFilesUnder(folder: string): string[] {
   return readdirSync(`${root}/${folder}`, { withFileTypes: true }).flatMap((entry) => {
     const path = folder ? `${folder}/${entry.name}` : entry.name;
@@ -39,12 +24,30 @@ function testFilesUnder(folder: string): string[] {
     return /\.test\.tsx?$/.test(entry.name) ? [path] : [];
   });
 }
-const pageTests = testFilesUnder("").filter((file) => !nodeTests.includes(file));
-const replacesModules = (file: string) => /\bvi\.mock\(/.test(readFileSync(`${root}/${file}`, "utf8"));
-// A file that counts every notice on screen gets a notification store of its own: calls an
-// earlier file left on their way in the same worker can still fail into the shared one.
-const countsEveryNotice = ["core/api/areas.test.tsx"];
-const isolatedPageTests = pageTests.filter((file) => replacesModules(file) || countsEveryNotice.includes(file));
+
+interface TestFile {
+  path: string;
+  environment: "node" | "jsdom";
+  ownPage: boolean;
+}
+
+function readTestFile(path: string): TestFile {
+  const text = readFileSync(`${root}/${path}`, "utf8");
+  const [first = "", second = ""] = text.split("\n", 2);
+  const environment = ENVIRONMENT.exec(first)?.[1] as TestFile["environment"] | undefined;
+  if (!environment)
+    throw new Error(`interface/${path}: the first line must be "// @vitest-environment node" or "jsdom"`);
+  const ownPage = OWN_PAGE.test(second);
+  if (environment === "jsdom" && !ownPage && /\bvi\.mock\(/.test(text))
+    throw new Error(
+      `interface/${path}: replaces a module with vi.mock, so it needs "// @own-page: why" on its second line`,
+    );
+  return { path, environment, ownPage };
+}
+
+// Read only by Vitest: a test file's header must not stop a build of the interface or the gallery.
+const testFiles = process.env.VITEST ? testFilesUnder("").map(readTestFile) : [];
+const filesWhere = (keep: (file: TestFile) => boolean) => testFiles.filter(keep).map((file) => file.path);
 
 export default defineConfig({
   root,
@@ -74,7 +77,7 @@ export default defineConfig({
         test: {
           name: "page",
           environment: "jsdom",
-          include: pageTests.filter((file) => !isolatedPageTests.includes(file)),
+          include: filesWhere((file) => file.environment === "jsdom" && !file.ownPage),
           setupFiles: ["./test-setup.ts"],
           isolate: false,
         },
@@ -84,11 +87,14 @@ export default defineConfig({
         test: {
           name: "page-isolated",
           environment: "jsdom",
-          include: isolatedPageTests,
+          include: filesWhere((file) => file.environment === "jsdom" && file.ownPage),
           setupFiles: ["./test-setup.ts"],
         },
       },
-      { extends: true, test: { name: "node", environment: "node", include: nodeTests } },
+      {
+        extends: true,
+        test: { name: "node", environment: "node", include: filesWhere((file) => file.environment === "node") },
+      },
     ],
   },
 });

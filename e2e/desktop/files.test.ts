@@ -1,5 +1,5 @@
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdtempSync, readdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { createServer, type Server } from "node:http";
 import type { AddressInfo } from "node:net";
 import { join } from "node:path";
@@ -47,26 +47,33 @@ describe("the saveFile and print commands in the desktop window", () => {
   // The test answers the save dialog the way a user would: a place to save to, or a cancel.
   const answerDialog = (answer: string) => writeFileSync(answerFile, answer);
 
-  beforeEach(async () => {
+  // One window for the group (starting the program is most of a test's cost); each test gets
+  // the interface loaded afresh, a folder of its own, an empty dialog log and no printed file.
+  beforeAll(async () => {
     profile = newProfile();
-    folder = mkdtempSync(join(profile.dataHome, "..", "saved-"));
-    answerFile = join(folder, "..", "save-answer");
-    dialogLog = join(folder, "..", "dialogs.jsonl");
-    printTarget = join(folder, "..", "printed.pdf");
-    writeFileSync(dialogLog, "");
-    answerDialog("cancel");
+    answerFile = join(profile.dataHome, "..", "save-answer");
+    dialogLog = join(profile.dataHome, "..", "dialogs.jsonl");
+    printTarget = join(profile.dataHome, "..", "printed.pdf");
     driver = await Driver.start(profile, {
       TEKRIN_TEST_SAVE_ANSWER: answerFile,
       TEKRIN_TEST_DIALOG_LOG: dialogLog,
       TEKRIN_TEST_PRINT_TO: printTarget,
     });
     session = await driver.openWindow();
+  });
+
+  beforeEach(async () => {
+    folder = mkdtempSync(join(profile.dataHome, "..", "saved-"));
+    writeFileSync(dialogLog, "");
+    rmSync(printTarget, { force: true });
+    answerDialog("cancel");
+    await session.navigate("tekrin://app/");
     await session.waitFor<number>(ROOT_CHILDREN, (n) => n > 0);
   });
 
-  afterEach(async () => {
-    await session.close().catch(() => undefined);
-    await driver.stop();
+  afterAll(async () => {
+    await session?.close().catch(() => undefined);
+    await driver?.stop();
   });
 
   it("writes the exact bytes where the dialog was answered, replacing an older file whole", async () => {

@@ -29,17 +29,18 @@ interface Shown {
   body: string;
 }
 
-// What the automation build handed to the desktop, in order.
-function notified(profile: DesktopProfile): Shown[] {
+// What the automation build handed to the desktop, in order, after the first `since` entries.
+function notified(profile: DesktopProfile, since = 0): Shown[] {
   return readFileSync(profile.notifyLog, "utf8")
     .split("\n")
     .filter(Boolean)
+    .slice(since)
     .map((line) => JSON.parse(line) as Shown);
 }
 
-async function waitForNotified(session: Session, profile: DesktopProfile, count: number): Promise<Shown[]> {
-  await session.waitFor<string>("return ''", () => notified(profile).length >= count);
-  return notified(profile);
+async function waitForNotified(session: Session, profile: DesktopProfile, count: number, since = 0): Promise<Shown[]> {
+  await session.waitFor<string>("return ''", () => notified(profile, since).length >= count);
+  return notified(profile, since);
 }
 
 function xdotool(...args: string[]): string {
@@ -81,21 +82,29 @@ async function coverWindow(session: Session): Promise<{ cover: ChildProcess; cov
 
 const above = (upper: number, lower: number) => stacking().indexOf(upper) > stacking().indexOf(lower);
 
+// One window for the group (starting the program is most of a test's cost); each test gets the
+// interface loaded afresh and reads only the notifications sent after it began.
 describe("the notify command in the desktop window", () => {
   let profile: DesktopProfile;
   let driver: Driver;
   let session: Session;
+  let before = 0;
 
-  beforeEach(async () => {
+  beforeAll(async () => {
     profile = newProfile();
     driver = await Driver.start(profile);
     session = await driver.openWindow();
-    await session.waitFor<number>(ROOT_CHILDREN, (n) => n > 0);
   });
 
-  afterEach(async () => {
-    await session.close().catch(() => undefined);
-    await driver.stop();
+  beforeEach(async () => {
+    await session.navigate("tekrin://app/");
+    await session.waitFor<number>(ROOT_CHILDREN, (n) => n > 0);
+    before = notified(profile).length;
+  });
+
+  afterAll(async () => {
+    await session?.close().catch(() => undefined);
+    await driver?.stop();
   });
 
   it("refuses arguments of the wrong shape, naming the argument, and shows nothing for them", async () => {
@@ -117,7 +126,9 @@ describe("the notify command in the desktop window", () => {
     }
     // Calls are answered in order: once the good one is recorded, none of the bad ones was.
     expect(await session.executeAsync(NOTIFY, { title: "t".repeat(120), body: "ح".repeat(400) })).toEqual({ ok: null });
-    expect(await waitForNotified(session, profile, 1)).toEqual([{ title: "t".repeat(120), body: "ح".repeat(400) }]);
+    expect(await waitForNotified(session, profile, 1, before)).toEqual([
+      { title: "t".repeat(120), body: "ح".repeat(400) },
+    ]);
   });
 
   describe("from a page of another origin", () => {
@@ -142,7 +153,7 @@ describe("the notify command in the desktop window", () => {
       await session.navigate("tekrin://app/");
       await session.waitFor<number>(ROOT_CHILDREN, (n) => n > 0);
       expect(await session.executeAsync(NOTIFY, { title: "app", body: "page" })).toEqual({ ok: null });
-      expect(await waitForNotified(session, profile, 1)).toEqual([{ title: "app", body: "page" }]);
+      expect(await waitForNotified(session, profile, 1, before)).toEqual([{ title: "app", body: "page" }]);
     });
   });
 
@@ -166,7 +177,7 @@ describe("the notify command in the desktop window", () => {
 
       const text = { title: "New case awaiting response", body: "<b>1</b> & more\nsecond line" };
       expect(await session.executeAsync(NOTIFY, text)).toEqual({ ok: null });
-      expect(await waitForNotified(session, profile, 1)).toEqual([text]);
+      expect(await waitForNotified(session, profile, 1, before)).toEqual([text]);
       expect(await session.execute<unknown[]>("return window.__opened")).toEqual([]);
 
       writeFileSync(profile.notifyClick, "click\n");

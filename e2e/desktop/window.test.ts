@@ -1,6 +1,6 @@
 import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { ensureDisplay, stopDisplay } from "../support/display";
 import { Driver, newProfile, xWindow, type DesktopProfile, type Session } from "./webdriver";
 
@@ -26,29 +26,36 @@ async function addLink(session: Session, id: string, href: string, target = ""):
 }
 
 // What the automation build handed to the opener, one address a line.
-function opened(profile: DesktopProfile): string[] {
-  return readFileSync(profile.openLog, "utf8").split("\n").filter(Boolean);
+function openLog(profile: DesktopProfile): string[] {
+  return existsSync(profile.openLog) ? readFileSync(profile.openLog, "utf8").split("\n").filter(Boolean) : [];
 }
 
-async function waitForOpened(session: Session, profile: DesktopProfile, address: string): Promise<void> {
-  await session.waitFor<string>("return ''", () => opened(profile).includes(address));
-}
-
+// One window serves the whole group: starting the program is most of a test's cost. Each test
+// loads the interface afresh, so no page state carries over, and reads only its own opener lines.
 describe("the desktop window", () => {
   let profile: DesktopProfile;
   let driver: Driver;
   let session: Session;
+  let openedBefore = 0;
 
-  beforeEach(async () => {
+  const opened = () => openLog(profile).slice(openedBefore);
+  const waitForOpened = (address: string) => session.waitFor<string>("return ''", () => opened().includes(address));
+
+  beforeAll(async () => {
     profile = newProfile();
     driver = await Driver.start(profile);
     session = await driver.openWindow();
-    await session.waitFor<number>(ROOT_CHILDREN, (n) => n > 0);
   });
 
-  afterEach(async () => {
-    await session.close().catch(() => undefined);
-    await driver.stop();
+  beforeEach(async () => {
+    await session.navigate("tekrin://app/");
+    await session.waitFor<number>(ROOT_CHILDREN, (n) => n > 0);
+    openedBefore = openLog(profile).length;
+  });
+
+  afterAll(async () => {
+    await session?.close().catch(() => undefined);
+    await driver?.stop();
   });
 
   it("opens one window titled Tekrin at 950 x 650 that cannot shrink below 800 x 500", async () => {
@@ -167,9 +174,9 @@ describe("the desktop window", () => {
     // Clicks reach the host in order: once the last link is logged, the others were decided.
     await addLink(session, "last", "https://example.org/last", "_blank");
     await session.click("#last");
-    await waitForOpened(session, profile, "https://example.org/last");
+    await waitForOpened("https://example.org/last");
 
-    expect(opened(profile)).toEqual(["https://example.org/help", "https://example.org/last"]);
+    expect(opened()).toEqual(["https://example.org/help", "https://example.org/last"]);
     const seen = await session.execute<{ href: string; prevented: boolean }[]>("return window.__seen");
     // The intercepted link never reaches the page's own listeners.
     expect(seen).toEqual([
@@ -222,9 +229,9 @@ describe("the desktop window", () => {
       await addLink(session, "phone", "tel:0112345678");
       await session.click("#mail");
       await session.click("#phone");
-      await waitForOpened(session, profile, "tel:0112345678");
+      await waitForOpened("tel:0112345678");
 
-      expect(opened(profile)).toEqual(["mailto:support@tekrin.app", "tel:0112345678"]);
+      expect(opened()).toEqual(["mailto:support@tekrin.app", "tel:0112345678"]);
       expect(await session.url()).toBe("tekrin://app/");
       expect(await session.execute<number>(ROOT_CHILDREN)).toBeGreaterThan(0);
     });
@@ -244,9 +251,9 @@ describe("the desktop window", () => {
       }
       await addLink(session, "last", "mailto:last@tekrin.app");
       await session.click("#last");
-      await waitForOpened(session, profile, "mailto:last@tekrin.app");
+      await waitForOpened("mailto:last@tekrin.app");
 
-      expect(opened(profile)).toEqual(["mailto:last@tekrin.app"]);
+      expect(opened()).toEqual(["mailto:last@tekrin.app"]);
       expect(await session.url()).toBe("tekrin://app/");
       expect(await session.execute<number>(ROOT_CHILDREN)).toBeGreaterThan(0);
     });
@@ -272,10 +279,10 @@ describe("the desktop window", () => {
       expect(link.rel.split(" ")).toEqual(expect.arrayContaining(["noopener", "noreferrer"]));
 
       await session.click('[role=alert] a[href^="mailto:"]');
-      await waitForOpened(session, profile, link.href);
+      await waitForOpened(link.href);
       await session.screenshot("desktop-error-screen.png");
 
-      expect(opened(profile)).toEqual([link.href]);
+      expect(opened()).toEqual([link.href]);
       expect(await session.url()).toBe("tekrin://app/er/login");
       expect(await session.execute<number>("return document.querySelectorAll('[role=alert]').length")).toBe(1);
     });

@@ -10,3 +10,4 @@ export * from "./serviceApi";
 export * from "./axe";
 export * from "./toasts";
 export * from "./csv";
+export * from "./signedIn";

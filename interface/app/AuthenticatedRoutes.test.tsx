@@ -1,3 +1,5 @@
+// @vitest-environment jsdom
+// @own-page: replaces organization/DashboardScreen with vi.mock, which a module cache shared with other files would not see
 import { fireEvent, screen } from "@testing-library/react";
 import { beforeAll, describe, expect, it, vi } from "vitest";
 import { changeLanguage } from "../kit/localization";

@@ -1,3 +1,5 @@
+// @vitest-environment jsdom
+// @own-page: replaces kit/notifications with vi.mock, which a module cache shared with other files would not see
 import { screen, waitFor, within } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 import { page, refused, type Answer } from "../core/api/fakeService.testkit";

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from "vitest";
 import { caseFormSchema, caseFormStart, caseUpdateFrom, queueNumberFromText, type CaseFormValues } from "./caseForm";
 import type { CaseUpdate, EmergencyCase } from "./api";

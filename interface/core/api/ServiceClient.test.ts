@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { HTTPError, TimeoutError } from "ky";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { BASE, envelope, fakeService, memorySession, signedIn, settle, type Answer } from "./fakeService.testkit";

@@ -1,3 +1,5 @@
+// @vitest-environment jsdom
+// @own-page: counts every notice, and calls another file left on their way could still fail into a shared notification store
 import { render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { changeLanguage } from "../../kit/localization";

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { BASE, envelope, fakeService, settle, type Answer } from "../api/fakeService.testkit";
 import { ServiceClient } from "../api/ServiceClient";

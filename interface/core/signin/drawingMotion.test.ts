@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { describe, expect, it } from "vitest";
 import { LOOPS, easeInOut, poseAt, transformOf, type Loop } from "./drawingMotion";
 

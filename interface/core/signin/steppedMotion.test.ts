@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { afterEach, describe, expect, it } from "vitest";
 import { STEP_MS, TURN_MS, stepMotion, turnAt, type MotionClock } from "./steppedMotion";
 

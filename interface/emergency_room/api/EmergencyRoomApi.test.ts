@@ -1,4 +1,5 @@
 // @vitest-environment jsdom
+// @own-page: replaces kit/notifications with vi.mock, which a module cache shared with other files would not see
 import { QueryClient } from "@tanstack/react-query";
 import { describe, expect, it, vi } from "vitest";
 import { envelope, fakeService } from "../../core/api/fakeService.testkit";

@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ArrivalsWatch, type AwaitingCases } from "./ArrivalsWatch";
 import { SEEN_IDS_KEY_PREFIX, storedSeenIds } from "./seenIds";

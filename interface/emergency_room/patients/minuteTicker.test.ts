@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from "vitest";
 import { createMinuteTicker, MINUTE_MS, type TickerClock } from "./minuteTicker";
 

@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { describe, expect, it } from "vitest";
 import { localization } from "../../kit/localization";
 import { waitingTime } from "./waitingTime";

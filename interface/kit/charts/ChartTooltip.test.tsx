@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { act, render, screen, within } from "@testing-library/react";
 import type { TooltipPayloadEntry } from "recharts";
 import { beforeEach, describe, expect, it } from "vitest";

@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { act, fireEvent, render, waitFor, within } from "@testing-library/react";
 import { beforeEach, describe, expect, it } from "vitest";
 import { changeLanguage } from "../localization";

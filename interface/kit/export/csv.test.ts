@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from "vitest";
 import { BYTE_ORDER_MARK, csvField, encodeCsv } from "./csv";
 import { exportFileName } from "./exportFileName";

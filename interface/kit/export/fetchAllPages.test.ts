@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from "vitest";
 import { EXPORT_PAGE_SIZE, ExportCancelled, fetchAllPages, type FetchedPage } from "./fetchAllPages";
 

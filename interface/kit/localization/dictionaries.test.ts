@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from "vitest";
 import ar from "../locales/ar.json";
 import en from "../locales/en.json";

@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { CRS, latLng, point } from "leaflet";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
