@@ -26,10 +26,10 @@ ServiceServer::ServiceServer(ServerOptions options)
     : options_(std::move(options)),
       database_(options_.database_path),
       accounts_(database_, options_.settings),
-      organizationRooms_(database_, options_.settings),
+      organization_rooms_(database_, options_.settings),
       organizations_(database_, options_.settings),
-      emergencyRoomArea_(database_),
-      router_(routes_of(accounts_, organizationRooms_, organizations_, emergencyRoomArea_)),
+      emergency_room_area_(database_),
+      router_(routes_of(accounts_, organization_rooms_, organizations_, emergency_room_area_)),
       api_(http_options_of(options_), router_, accounts_) {
   if (options_.seed_demo) {
     auto db = database_.acquire();

@@ -53,9 +53,9 @@ class ServiceServer {
   ServerOptions options_;
   storage::Database database_;
   domain::Accounts accounts_;
-  domain::OrganizationRooms organizationRooms_;
+  domain::OrganizationRooms organization_rooms_;
   domain::Organizations organizations_;
-  domain::EmergencyRoomArea emergencyRoomArea_;
+  domain::EmergencyRoomArea emergency_room_area_;
   http::Router router_;
   http::ApiServer api_;
   std::unique_ptr<demo::DemoArrivals> arrivals_;

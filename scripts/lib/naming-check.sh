@@ -26,7 +26,8 @@ mingw_cxx_includes() {
 
 # One database for both builds, written to build/naming/compile_commands.json,
 # which `run-clang-tidy -p build/naming -fix` can use as well:
-# - the generated asset table and the precompiled headers' own units are left out;
+# - the generated asset table, the layer probes (meant not to compile) and the precompiled
+#   headers' own units are left out;
 # - the precompiled header is included as text: clang cannot read GCC's .gch,
 #   which its driver would otherwise pick up beside the header;
 # - the Windows units are parsed by clang for the mingw-w64 target;
@@ -37,7 +38,7 @@ naming_database_write() {
   [ -n "$includes" ] || { echo "naming: mingw-w64's C++ headers were not found (x86_64-w64-mingw32-g++-posix)"; return 1; }
   mkdir -p "$naming_database"
   jq -s --arg root "$root" --arg mingw "clang++ --target=x86_64-w64-mingw32 $includes" '
-    def checked: map(select(.file | test("/generated/|cmake_pch\\.hxx\\.cxx$|\\.(c|rc)$") | not));
+    def checked: map(select(.file | test("/generated/|/layer_guards/probes/|cmake_pch\\.hxx\\.cxx$|\\.(c|rc)$") | not));
     def text_pch: .command |= gsub(" -include (?<h>[^ ]*cmake_pch\\.hxx)"; " -Xclang -include -Xclang \(.h)")
       | .command |= gsub(" -Winvalid-pch"; "");
     (.[0] | checked | map(text_pch))
@@ -51,7 +52,8 @@ naming_database_write() {
 # unit): a file no unit reaches would pass unchecked.
 naming_unreached() {
   local root=$PWD
-  comm -23 <(cpp_sources | grep '\.cpp$') <(
+  # The layer probes are meant not to compile: their build test passes on the guard's error.
+  comm -23 <(cpp_sources | grep '\.cpp$' | grep -v '/layer_guards/probes/') <(
     {
       jq -r '.[].file' "$naming_database/compile_commands.json"
       jq -r '.[].file | select(test("/Unity/unity_[0-9]+_cxx\\.cxx$"))' "$naming_database/compile_commands.json" |

@@ -83,7 +83,7 @@ Accounts::Accounts(storage::Database& database, const Settings& settings)
     : database_(database),
       settings_(settings),
       throttle_(database, settings),
-      dummyHash_(hash_password_as_set(settings, new_token())) {}
+      dummy_hash_(hash_password_as_set(settings, new_token())) {}
 
 void Accounts::refuse_while_held_back(const std::string& key, MessageKey message_key) {
   if (auto wait = throttle_.blocked_for(key); wait.count() > 0) {
@@ -99,7 +99,7 @@ SignedIn Accounts::sign_in(Area area, const std::string& user_name, const std::s
   auto connection = database_.acquire();
   storage::AccountRepository accounts(*connection);
   const auto found = accounts.credentials(area, trim_blanks(user_name));
-  const bool verified = verify_password(found ? found->password_hash : dummyHash_, password);
+  const bool verified = verify_password(found ? found->password_hash : dummy_hash_, password);
   if (!found || !verified) {
     throttle_.failed(key);
     throw invalid_credentials(area);

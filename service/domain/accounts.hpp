@@ -68,7 +68,7 @@ class Accounts {
   FailureThrottle throttle_;
   // Checked against when the user name is unknown, so an unknown name takes
   // as long to refuse as a wrong password.
-  std::string dummyHash_;
+  std::string dummy_hash_;
 };
 
 }  // namespace tekrin::domain

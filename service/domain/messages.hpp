@@ -83,17 +83,17 @@ class ServiceError : public std::exception {
   }
   // Seconds a client should wait before trying again (sent as Retry-After).
   ServiceError& retry_after(int seconds) {
-    retryAfter_ = seconds;
+    retry_after_ = seconds;
     return *this;
   }
-  int retry_after_seconds() const { return retryAfter_; }
+  int retry_after_seconds() const { return retry_after_; }
   // A fixed text, never translated, that the answer also carries as its
   // top-level `message`, for a client that recognises the refusal by it.
   ServiceError& with_top_level_message(std::string text) {
-    topLevelMessage_ = std::move(text);
+    top_level_message_ = std::move(text);
     return *this;
   }
-  const std::optional<std::string>& top_level_message() const { return topLevelMessage_; }
+  const std::optional<std::string>& top_level_message() const { return top_level_message_; }
 
  private:
   int status_;
@@ -101,8 +101,8 @@ class ServiceError : public std::exception {
   MessageKey key_;
   std::map<std::string, std::string> args_;
   std::optional<Subject> subject_;
-  int retryAfter_ = 0;
-  std::optional<std::string> topLevelMessage_;
+  int retry_after_ = 0;
+  std::optional<std::string> top_level_message_;
 };
 
 ServiceError not_found(Subject what);

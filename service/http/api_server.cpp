@@ -68,7 +68,7 @@ ApiServer::ApiServer(HttpOptions options, const Router& router, domain::Accounts
     : options_(std::move(options)),
       router_(router),
       accounts_(accounts),
-      crossOrigin_(options_.allowed_origins),
+      cross_origin_(options_.allowed_origins),
       server_(std::make_unique<ConnectionServer>(options_.connections)) {
   configure();
 }
@@ -92,7 +92,7 @@ void ApiServer::configure() {
   server.set_pre_routing_handler(
       [this](const httplib::Request& request, httplib::Response& response) {
         if (request.method == "OPTIONS") {
-          crossOrigin_.answer_preflight(request, response);
+          cross_origin_.answer_preflight(request, response);
           return httplib::Server::HandlerResponse::Handled;
         }
         // Requests with a body go to the body handlers below, which read it
@@ -135,7 +135,7 @@ void ApiServer::configure() {
         failure_envelope(500, "INTERNAL_ERROR",
                          domain::message(language_of(request), domain::MessageKey::InternalError),
                          new_request_id()));
-    crossOrigin_.grant(request, response);
+    cross_origin_.grant(request, response);
   });
   if (options_.log_requests) {
     server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
@@ -155,7 +155,7 @@ void ApiServer::receive(const httplib::Request& request, httplib::Response& resp
     ConnectionServer::close_after_answer();
     response.set_header("Connection", "close");
   }
-  crossOrigin_.grant(request, response);
+  cross_origin_.grant(request, response);
   const auto [status, code, key] =
       received.refusal == BodyRefusal::TooLarge
           ? std::tuple(413, "PAYLOAD_TOO_LARGE", domain::MessageKey::PayloadTooLarge)
@@ -172,7 +172,7 @@ void ApiServer::dispatch(const httplib::Request& request, const std::string& bod
   const auto request_id = new_request_id();
   const auto language = language_of(request);
   const auto match = router_.match(request.method, request.path);
-  crossOrigin_.grant(request, response);
+  cross_origin_.grant(request, response);
   try {
     if (!match.route) {
       if (!match.allowed.empty()) {
@@ -218,7 +218,7 @@ void ApiServer::dispatch(const httplib::Request& request, const std::string& bod
 }
 
 void ApiServer::answer_error(const httplib::Request& request, httplib::Response& response) {
-  crossOrigin_.grant(request, response);
+  cross_origin_.grant(request, response);
   if (!response.body.empty()) return;
   // Only failures the server produced on its own arrive here without a body.
   if (response.status == 404 && !request.method.empty()) {

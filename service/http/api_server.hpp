@@ -57,7 +57,7 @@ class ApiServer {
   HttpOptions options_;
   const Router& router_;
   domain::Accounts& accounts_;
-  CrossOrigin crossOrigin_;
+  CrossOrigin cross_origin_;
   std::unique_ptr<ConnectionServer> server_;
 };
 

@@ -208,7 +208,7 @@ void ConnectionServer::widen_backlog() { ::listen(svr_sock_, SOMAXCONN); }
 void ConnectionServer::shutdown() {
   stop();
   // A second caller waits here until the first has joined every thread.
-  std::lock_guard once(shutdownMutex_);
+  std::lock_guard once(shutdown_mutex_);
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;

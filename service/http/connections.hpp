@@ -57,7 +57,7 @@ class ConnectionServer : public httplib::Server {
   ConnectionLimits limits_;
   int epoll_ = -1;
   int wake_ = -1;
-  std::mutex shutdownMutex_;
+  std::mutex shutdown_mutex_;
   std::mutex mutex_;
   std::condition_variable ready_;
   bool stopping_ = false;

@@ -16,8 +16,8 @@ void CrossOrigin::grant(const httplib::Request& request, httplib::Response& resp
   if (response.has_header("Vary")) return;
   response.set_header("Vary", "Origin");
   const auto origin = request.get_header_value("Origin");
-  if (origin.empty() ||
-      std::find(allowedOrigins_.begin(), allowedOrigins_.end(), origin) == allowedOrigins_.end()) {
+  if (origin.empty() || std::find(allowed_origins_.begin(), allowed_origins_.end(), origin) ==
+                            allowed_origins_.end()) {
     return;
   }
   response.set_header("Access-Control-Allow-Origin", origin);

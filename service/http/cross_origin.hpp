@@ -14,7 +14,7 @@ namespace tekrin::http {
 class CrossOrigin {
  public:
   explicit CrossOrigin(std::vector<std::string> allowed_origins)
-      : allowedOrigins_(std::move(allowed_origins)) {}
+      : allowed_origins_(std::move(allowed_origins)) {}
 
   // Grants an allowed origin the answer; does nothing when the answer was already seen to.
   void grant(const httplib::Request& request, httplib::Response& response) const;
@@ -22,7 +22,7 @@ class CrossOrigin {
   void answer_preflight(const httplib::Request& request, httplib::Response& response) const;
 
  private:
-  std::vector<std::string> allowedOrigins_;
+  std::vector<std::string> allowed_origins_;
 };
 
 }  // namespace tekrin::http

@@ -118,7 +118,7 @@ std::string Database::description() const {
 }
 
 void Database::migrate_once(Connection& connection) {
-  std::lock_guard lock(migrationMutex_);
+  std::lock_guard lock(migration_mutex_);
   if (migrated_) return;
   migrate(connection);
   migrated_ = true;

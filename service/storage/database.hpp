@@ -158,7 +158,7 @@ class Database {
   std::string location_;
   Engine engine_;
   std::mutex mutex_;
-  std::mutex migrationMutex_;
+  std::mutex migration_mutex_;
   std::atomic<bool> migrated_ = false;
   std::vector<std::unique_ptr<Connection>> idle_;
 };

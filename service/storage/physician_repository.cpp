@@ -29,7 +29,7 @@ model::Physician read_physician(const Row& row) {
 
 std::optional<model::Physician> PhysicianRepository::find(std::int64_t id) {
   auto row =
-      db_.row(kSelectPhysician + "WHERE ph.id = ? AND ph.emergency_room_id = ?", {id, roomId_});
+      db_.row(kSelectPhysician + "WHERE ph.id = ? AND ph.emergency_room_id = ?", {id, room_id_});
   if (!row) return std::nullopt;
   return read_physician(*row);
 }
@@ -37,7 +37,7 @@ std::optional<model::Physician> PhysicianRepository::find(std::int64_t id) {
 model::Page<model::Physician> PhysicianRepository::page(const model::PhysicianFilters& filters,
                                                         const model::PageRequest& request) {
   std::string where = "WHERE ph.emergency_room_id = ? ";
-  Params params = {roomId_};
+  Params params = {room_id_};
   if (filters.hospital_id) {
     where += "AND ph.hospital_id = ? ";
     params.emplace_back(*filters.hospital_id);
@@ -61,7 +61,7 @@ std::vector<model::PhysicianName> PhysicianRepository::names() {
   for (const auto& row :
        db_.rows("SELECT id AS id, dr_name AS dr_name, specialty_name AS specialty_name "
                 "FROM physicians WHERE emergency_room_id = ? ORDER BY dr_name, id",
-                {roomId_})) {
+                {room_id_})) {
     names.push_back({row.integer("id"), row.text("dr_name"), row.text("specialty_name")});
   }
   return names;
@@ -86,7 +86,7 @@ void PhysicianRepository::update(std::int64_t id, const model::PhysicianInput& c
 }
 
 bool PhysicianRepository::remove(std::int64_t id) {
-  return db_.run("DELETE FROM physicians WHERE id = ? AND emergency_room_id = ?", {id, roomId_}) >
+  return db_.run("DELETE FROM physicians WHERE id = ? AND emergency_room_id = ?", {id, room_id_}) >
          0;
 }
 
@@ -94,7 +94,7 @@ std::int64_t PhysicianRepository::added_between(std::int64_t from, std::int64_t 
   return db_.count(
       "SELECT count(*) FROM physicians WHERE emergency_room_id = ? AND created_at >= ? "
       "AND created_at < ?",
-      {roomId_, from, before});
+      {room_id_, from, before});
 }
 
 }  // namespace tekrin::storage

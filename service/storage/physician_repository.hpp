@@ -23,7 +23,7 @@ struct NewPhysicianRow {
 // The physicians of one emergency room; every read is limited to that room.
 class PhysicianRepository {
  public:
-  PhysicianRepository(Connection& db, std::int64_t room_id) : db_(db), roomId_(room_id) {}
+  PhysicianRepository(Connection& db, std::int64_t room_id) : db_(db), room_id_(room_id) {}
 
   std::optional<model::Physician> find(std::int64_t id);
   model::Page<model::Physician> page(const model::PhysicianFilters& filters,
@@ -38,7 +38,7 @@ class PhysicianRepository {
 
  private:
   Connection& db_;
-  std::int64_t roomId_;
+  std::int64_t room_id_;
 };
 
 }  // namespace tekrin::storage

@@ -22,13 +22,13 @@ class Reports : public ServiceTest {
     db->run(
         "UPDATE physicians SET created_at = created_at - 400 * 86400 WHERE emergency_room_id = 1");
     const auto today = domain::start_of_day(now_) + (now_ - domain::start_of_day(now_)) / 2;
-    threeDaysAgo_ = domain::start_of_day(now_, 3) + 12 * 3600;
+    three_days_ago_ = domain::start_of_day(now_, 3) + 12 * 3600;
     for (const auto& [when, status] : std::vector<std::pair<std::int64_t, std::string>>{
              {today, "ADMITTED"},
              {today, "WAITING_INSIDE"},
              {today, "WAITING_OUTSIDE"},
-             {threeDaysAgo_, "ADMITTED"},
-             {threeDaysAgo_, "CANCELLED"},
+             {three_days_ago_, "ADMITTED"},
+             {three_days_ago_, "CANCELLED"},
              {now_ - 10 * kDay, "CANCELLED"},
          }) {
       db->run(
@@ -48,7 +48,7 @@ class Reports : public ServiceTest {
   }
 
   std::int64_t now_ = 0;
-  std::int64_t threeDaysAgo_ = 0;
+  std::int64_t three_days_ago_ = 0;
 };
 
 TEST_F(Reports, CaseFiguresAndTheDailyChartFollowTheData) {
@@ -56,7 +56,7 @@ TEST_F(Reports, CaseFiguresAndTheDailyChartFollowTheData) {
   auto general = client_->get(kEmergencyRoom + "/reports/general", token);
   ASSERT_EQ(general.status, 200);
   const auto& g = general.body["data"];
-  const int last_three_days = same_week(threeDaysAgo_) ? 2 : 0;
+  const int last_three_days = same_week(three_days_ago_) ? 2 : 0;
   EXPECT_EQ(g["totalCasesToday"], 3);
   EXPECT_EQ(g["totalPatientsWaitingInQueueToday"], 2);
   EXPECT_EQ(g["totalCasesThisWeek"], 3 + last_three_days);
@@ -79,7 +79,7 @@ TEST_F(Reports, CaseFiguresAndTheDailyChartFollowTheData) {
   EXPECT_EQ(p["totalPatientsForThisWeek"], 3 + last_three_days);
   EXPECT_EQ(p["totalPatientsCancelledThisWeek"], last_three_days / 2);
   EXPECT_EQ(p["totalPatientsForThisYear"],
-            3 + (same_year(threeDaysAgo_) ? 2 : 0) + (same_year(now_ - 10 * kDay) ? 1 : 0));
+            3 + (same_year(three_days_ago_) ? 2 : 0) + (same_year(now_ - 10 * kDay) ? 1 : 0));
   EXPECT_EQ(p["chartData"], chart);
 
   // The organization's per-room figures are the same counts.

@@ -99,7 +99,7 @@ std::string RawConnection::read_until_closed(std::chrono::milliseconds deadline)
     if (left <= 0 || poll(&entry, 1, static_cast<int>(left)) <= 0) break;
     const auto n = recv(fd_, buffer, sizeof buffer, 0);
     if (n <= 0) {
-      closedByPeer_ = true;
+      closed_by_peer_ = true;
       break;
     }
     answer.append(buffer, static_cast<std::size_t>(n));
@@ -219,17 +219,17 @@ const std::string& postgresql_demo_template(const std::string& server_uri) {
 }  // namespace
 
 PostgresqlDatabase::PostgresqlDatabase(const std::string& server_uri, Contents contents)
-    : serverUri_(server_uri),
+    : server_uri_(server_uri),
       name_("test_" + std::to_string(getpid()) + "_" + std::to_string(++database_count)) {
   std::string create = "CREATE DATABASE " + name_;
   if (contents == Contents::Demo) create += " TEMPLATE " + postgresql_demo_template(server_uri);
-  storage::PostgresConnection(serverUri_).exec(create);
-  uri_ = postgresql_database_uri(serverUri_, name_);
+  storage::PostgresConnection(server_uri_).exec(create);
+  uri_ = postgresql_database_uri(server_uri_, name_);
 }
 
 PostgresqlDatabase::~PostgresqlDatabase() {
   try {
-    storage::PostgresConnection(serverUri_)
+    storage::PostgresConnection(server_uri_)
         .exec("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
   } catch (const std::exception& error) {
     std::fprintf(stderr, "could not drop the test database %s: %s\n", name_.c_str(), error.what());

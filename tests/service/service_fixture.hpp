@@ -82,11 +82,11 @@ class RawConnection {
   bool write(const std::string& bytes);
   // Everything the peer sends until it closes, or until the deadline passes.
   std::string read_until_closed(std::chrono::milliseconds deadline);
-  bool closed_by_peer() const { return closedByPeer_; }
+  bool closed_by_peer() const { return closed_by_peer_; }
 
  private:
   int fd_ = -1;
-  bool closedByPeer_ = false;
+  bool closed_by_peer_ = false;
 };
 
 struct RawAnswer {
@@ -128,7 +128,7 @@ class PostgresqlDatabase {
   const std::string& uri() const { return uri_; }
 
  private:
-  std::string serverUri_;
+  std::string server_uri_;
   std::string name_;
   std::string uri_;
 };
