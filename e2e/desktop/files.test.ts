@@ -129,9 +129,13 @@ describe("the saveFile and print commands in the desktop window", () => {
   });
 
   it("prints the page through the print operation, to a PDF holding the page's words", async () => {
-    const pageText = await session.execute<string>("return document.body.innerText");
-    const words = [...new Set(pageText.split(/\s+/).filter((word) => word.length >= 4))];
-    expect(words.length).toBeGreaterThan(3);
+    // The root has children before the landing screen's words are drawn: wait for the words.
+    const wordsOf = (text: string) => [...new Set(text.split(/\s+/).filter((word) => word.length >= 4))];
+    const pageText = await session.waitFor<string>(
+      "return document.body.innerText",
+      (text) => wordsOf(text).length > 3,
+    );
+    const words = wordsOf(pageText);
     expect(await invoke("print", {})).toEqual({ ok: { outcome: "printed" } });
     expect(dialogs()).toEqual([{ dialog: "print", target: printTarget }]);
     // The operation writes the file after answering; it is done when the reader can open it.
